@@ -1,0 +1,125 @@
+#include "shell/gtk/GtkShell.h"
+
+#include "core/AppIdentity.h"
+#include "shell/gtk/AppSchemeHandler.h"
+#include "shell/gtk/MountProbe.h"
+#include "shell/gtk/WebViewPolicy.h"
+
+namespace Treplinor {
+
+GtkShell::GtkShell(HostConfiguration const& configuration, AssetTable const& assets, NavigationController& navigation,
+    std::chrono::steady_clock::time_point started_at)
+    : m_configuration(configuration)
+    , m_assets(assets)
+    , m_navigation(navigation)
+    , m_started_at(started_at)
+{
+    // A persistent data manager keeps the app origin's local storage across runs.
+    m_data_manager = webkit_website_data_manager_new("base-data-directory", m_configuration.data_directory.c_str(),
+        "base-cache-directory", m_configuration.cache_directory.c_str(), nullptr);
+    m_context = webkit_web_context_new_with_website_data_manager(m_data_manager);
+    register_app_scheme(m_context, m_assets);
+    if (m_configuration.automation) {
+        webkit_web_context_set_automation_allowed(m_context, TRUE);
+        g_signal_connect(m_context, "automation-started", G_CALLBACK(on_automation_started), this);
+    }
+}
+
+GtkShell::~GtkShell()
+{
+    g_clear_object(&m_context);
+    g_clear_object(&m_data_manager);
+}
+
+bool GtkShell::start_service(NativeService service)
+{
+    // Only the URL opener exists so far; it needs no start-up of its own.
+    // The other services plug in here as they are built.
+    static_cast<void>(service);
+    return true;
+}
+
+bool GtkShell::register_url_scheme(std::string_view)
+{
+    // Per-user scheme registration comes with deep links.
+    return false;
+}
+
+void GtkShell::subscribe_to_deep_links(DeepLinkHandler handler)
+{
+    m_deep_link_handler = std::move(handler);
+}
+
+void GtkShell::create_main_window(MainWindowConfig const& config, std::string const& entry_url)
+{
+    m_window_config = config;
+    m_entry_url = entry_url;
+    // Under automation the driver asks for the view; it gets this same window.
+    if (!m_configuration.automation)
+        open_window(false);
+}
+
+WebKitWebView* GtkShell::open_window(bool controlled_by_automation)
+{
+    if (m_window || !m_window_config)
+        return nullptr;
+    auto const& config = *m_window_config;
+
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_user_agent(settings, std::string(config.user_agent).c_str());
+    webkit_settings_set_enable_developer_extras(settings, m_configuration.development_mode);
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, "settings", settings,
+        "is-controlled-by-automation", controlled_by_automation, nullptr));
+    g_object_unref(settings);
+
+    m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    auto* window = GTK_WINDOW(m_window);
+    gtk_window_set_title(window, std::string(config.title).c_str());
+    gtk_widget_set_name(m_window, std::string(config.label).c_str());
+    gtk_window_set_default_size(window, config.width, config.height);
+    GdkGeometry minimum {};
+    minimum.min_width = config.min_width;
+    minimum.min_height = config.min_height;
+    gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+    if (config.centred)
+        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(view));
+
+    attach_navigation_policy(view, m_window, m_navigation);
+    // Closing the main window ends the process.
+    g_signal_connect(m_window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+        static_cast<GtkShell*>(self)->m_window = nullptr;
+        gtk_main_quit();
+    }), this);
+
+    webkit_web_view_load_uri(view, m_entry_url.c_str());
+    if (m_configuration.measure_startup)
+        watch_for_mount(view, m_started_at);
+    gtk_widget_show_all(m_window);
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+    return view;
+}
+
+void GtkShell::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self)
+{
+    // The driver matches the session by application name, not browserName.
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, std::string(APP_IDENTITY.product_name).c_str());
+    webkit_application_info_set_version(info, VERSION_NUMBERS.major, VERSION_NUMBERS.minor, VERSION_NUMBERS.micro);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), self);
+}
+
+WebKitWebView* GtkShell::on_automation_create_web_view(WebKitAutomationSession*, gpointer self)
+{
+    return static_cast<GtkShell*>(self)->open_window(true);
+}
+
+int GtkShell::run()
+{
+    gtk_main();
+    return 0;
+}
+
+}
