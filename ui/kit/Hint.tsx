@@ -1,0 +1,6 @@
+import type { ReactNode } from 'react';
+import './layout.css';
+
+export function Hint({ children }: { children?: ReactNode }) {
+  return <p className="k-hint">{children}</p>;
+}

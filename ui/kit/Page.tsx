@@ -1,0 +1,10 @@
+import type { ReactNode } from 'react';
+import { cx } from './cx';
+import './layout.css';
+
+export type PageProps = { padded?: boolean; children?: ReactNode };
+
+/** A screen's full-height column; the screen scrolls here, never the whole page. */
+export function Page({ padded = true, children }: PageProps) {
+  return <div className={cx('k-page', padded && 'k-page--padded')}>{children}</div>;
+}
