@@ -12,7 +12,7 @@ import {
   type ReactNode,
   type Ref,
 } from 'react';
-import { createPortal } from 'react-dom';
+import { createPortal, flushSync } from 'react-dom';
 import { Button } from './Button';
 import { cx } from './cx';
 import { renderIcon, type IconInput } from './icons';
@@ -101,7 +101,8 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
   const choose = (index: number) => {
     const item = items[index];
     if (!item || !selectable(item)) return;
-    close(true);
+    // Closed and focus back on the trigger before the action, so a dialog it opens returns there.
+    flushSync(() => close(true));
     item.onSelect?.();
   };
 
