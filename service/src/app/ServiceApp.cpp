@@ -1,0 +1,120 @@
+#include "app/ServiceApp.h"
+
+#include "auth/AuthRoutes.h"
+#include "collections/definitions/PropertyCollections.h"
+#include "db/Migrations.h"
+#include "demo/DemoSeeder.h"
+#include "http/ApiError.h"
+#include "http/Cors.h"
+#include "http/HttpServer.h"
+#include "http/Router.h"
+#include "http/StaticFiles.h"
+#include "tenancy/TenancyRoutes.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace treplinor::app {
+
+namespace {
+
+constexpr std::string_view API_PREFIX = "/api/";
+
+}
+
+ServiceContext::ServiceContext(ServiceConfig config_in, Clock const& clock_in)
+    : config(std::move(config_in))
+    , clock(clock_in)
+    , pool(config.database_path, config.worker_threads + 2)
+    , hasher(config.password_cost)
+    , sessions(clock, config.session_lifetime_seconds)
+    , two_factor(clock, config.two_factor_lifetime_seconds, config.two_factor_max_attempts)
+    , password_resets(clock, config.reset_token_lifetime_seconds)
+    , outbox(clock, config.echo_mail)
+    , login_by_account_and_address(clock, config.login_limit_per_account_and_address)
+    , login_by_address(clock, config.login_limit_per_address)
+    , reset_requests_by_address(clock, config.reset_request_limit_per_address)
+{
+}
+
+ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock)
+    : m_context(std::make_unique<ServiceContext>(std::move(config), clock))
+    , m_router(std::make_unique<http::Router>())
+    , m_cors(std::make_unique<http::CorsPolicy>(m_context->config.cors_origins))
+{
+    auto& context = *m_context;
+    {
+        auto db = context.pool.acquire();
+        db::migrate(*db);
+        if (context.config.seed_demo) {
+            auto settings = demo::load_demo_settings(context.config.demo_settings_path.value_or(demo::default_demo_settings_path()));
+            if (demo::seed_demo(*db, context.hasher, settings, iso_utc(clock.now())))
+                std::cout << "Datele demo au fost încărcate (parola conturilor demo este în setările demo)." << std::endl;
+        }
+    }
+    if (context.config.ui_directory)
+        m_static_files = std::make_unique<http::StaticFiles>(*context.config.ui_directory);
+
+    auth::register_auth_routes(*m_router, context);
+    tenancy::register_tenancy_routes(*m_router, context);
+    collections::register_property_collections(*m_router, context);
+
+    m_server = std::make_unique<http::HttpServer>(
+        [this](http::Request& request, http::Response& response) { dispatch(request, response); },
+        http::HttpServerOptions { context.config.max_body_bytes, context.config.worker_threads });
+}
+
+ServiceApp::~ServiceApp() = default;
+
+int ServiceApp::bind()
+{
+    int const port = m_server->bind(m_context->config.port);
+    if (port < 0)
+        throw std::runtime_error("Portul " + std::to_string(m_context->config.port) + " de pe 127.0.0.1 nu este liber.");
+    auto& url = m_context->config.public_ui_url;
+    if (url.empty())
+        url = m_static_files ? "http://127.0.0.1:" + std::to_string(port) : "app://treplinor";
+    return port;
+}
+
+void ServiceApp::run()
+{
+    m_server->listen();
+    m_context->pool.checkpoint_and_close();
+}
+
+void ServiceApp::stop()
+{
+    m_server->stop();
+}
+
+void ServiceApp::dispatch(http::Request& request, http::Response& response) const
+{
+    bool const is_api = request.path.starts_with(API_PREFIX) || request.path == "/api";
+    try {
+        if (m_cors->is_preflight(request)) {
+            m_cors->answer_preflight(request, response);
+            return;
+        }
+        if (is_api || !m_static_files) {
+            m_router->resolve(request)(request, response);
+            response.set_header("Cache-Control", "no-store");
+        } else {
+            m_static_files->serve(request, response);
+        }
+    } catch (http::ApiError const& error) {
+        response = {};
+        response.json(error.status(), error.body());
+        for (auto const& [name, value] : error.headers())
+            response.set_header(name, value);
+    } catch (std::exception const& error) {
+        // The message may quote SQL but never request values: those are always bound, not spliced.
+        std::cerr << "Eroare la " << request.method << ' ' << request.path << ": " << error.what() << std::endl;
+        response = {};
+        response.json(500, { { "message", "Serverul are o problemă. Încearcă din nou." } });
+    }
+    response.set_header("X-Content-Type-Options", "nosniff");
+    m_cors->apply(request, response);
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "app/ServiceOptions.h"
+#include "auth/LoginThrottle.h"
+#include "auth/PasswordHasher.h"
+#include "auth/PasswordReset.h"
+#include "auth/Sessions.h"
+#include "auth/TwoFactor.h"
+#include "db/ConnectionPool.h"
+#include "mail/Outbox.h"
+
+namespace treplinor::app {
+
+// What every route needs, built once per service instance.
+struct ServiceContext {
+    ServiceContext(ServiceConfig config, Clock const& clock);
+
+    ServiceConfig config;
+    Clock const& clock;
+    db::ConnectionPool pool;
+    auth::PasswordHasher hasher;
+    auth::Sessions sessions;
+    auth::TwoFactor two_factor;
+    auth::PasswordResets password_resets;
+    mail::Outbox outbox;
+    auth::LoginThrottle login_by_account_and_address;
+    auth::LoginThrottle login_by_address;
+    auth::LoginThrottle reset_requests_by_address;
+};
+
+}

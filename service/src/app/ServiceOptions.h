@@ -1,0 +1,51 @@
+#pragma once
+
+#include "auth/LoginThrottle.h"
+#include "auth/PasswordHasher.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace treplinor::app {
+
+struct ServiceConfig {
+    std::string database_path = "treplinor.db";
+    int port = 8787;
+    bool seed_demo = false;
+    std::optional<std::string> ui_directory;
+    std::optional<std::string> demo_settings_path;
+    bool print_outbox = false;
+
+    // Mail is never sent; with the demo it is also echoed to standard output for the developer.
+    bool echo_mail = false;
+    // Where links in mails point; empty means the service's own address when it serves the UI, else the app.
+    std::string public_ui_url;
+
+    std::vector<std::string> cors_origins { "app://treplinor", "http://localhost:1420", "http://127.0.0.1:1420" };
+    auth::PasswordCost password_cost = auth::PasswordCost::interactive();
+    std::size_t worker_threads = 8;
+    std::size_t max_body_bytes = 1024 * 1024;
+
+    std::int64_t session_lifetime_seconds = 30 * 24 * 3600;
+    std::int64_t two_factor_lifetime_seconds = 10 * 60;
+    int two_factor_max_attempts = 5;
+    std::int64_t reset_token_lifetime_seconds = 60 * 60;
+    auth::ThrottleLimit login_limit_per_account_and_address { 5, 60 };
+    auth::ThrottleLimit login_limit_per_address { 20, 60 };
+    auth::ThrottleLimit reset_request_limit_per_address { 5, 15 * 60 };
+};
+
+struct HelpRequested { };
+struct UsageError {
+    std::string message;
+};
+
+using ParsedArguments = std::variant<ServiceConfig, HelpRequested, UsageError>;
+
+ParsedArguments parse_arguments(int argc, char const* const* argv);
+std::string usage_text();
+
+}

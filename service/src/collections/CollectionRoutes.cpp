@@ -1,0 +1,390 @@
+#include "collections/CollectionRoutes.h"
+
+#include "collections/FieldValidation.h"
+#include "db/TextFold.h"
+#include "http/JsonBody.h"
+#include "http/Paging.h"
+#include "tenancy/TenantContext.h"
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+
+namespace treplinor::collections {
+
+using http::ApiError;
+using http::Json;
+using http::Response;
+using http::ValidationErrors;
+using tenancy::TenantRequest;
+
+namespace {
+
+std::string const IN_USE = "Înregistrarea este folosită în altă parte și nu poate fi ștearsă.";
+std::string const DUPLICATE = "Există deja o înregistrare cu această valoare.";
+
+void require_identifier(std::string const& name)
+{
+    static std::regex const IDENTIFIER("^[a-z_][a-z0-9_]*$");
+    if (!std::regex_match(name, IDENTIFIER))
+        throw std::logic_error("collection identifier is not a plain name: " + name);
+}
+
+std::string like_pattern(std::string const& term)
+{
+    std::string escaped;
+    for (char c : db::fold_text(term)) {
+        if (c == '%' || c == '_' || c == '\\')
+            escaped.push_back('\\');
+        escaped.push_back(c);
+    }
+    return "%" + escaped + "%";
+}
+
+// The SQL pieces of one declaration, built once when the collection is registered.
+class Collection {
+public:
+    Collection(CollectionSpec spec, app::Clock const& clock) : m_spec(std::move(spec)), m_clock(clock)
+    {
+        validate_declaration();
+        m_select = "SELECT t.id";
+        for (auto const& field : m_spec.fields)
+            m_select += ", t." + field.name;
+        m_select += ", t.created_at, t.updated_at";
+        m_from = " FROM " + m_spec.table + " AS t";
+        for (std::size_t i = 0; i < m_spec.relations.size(); ++i) {
+            auto const& relation = m_spec.relations[i];
+            auto const alias = "r" + std::to_string(i);
+            m_select += ", " + alias + ".id, " + alias + "." + relation.label_column;
+            m_from += " LEFT JOIN " + relation.table + " AS " + alias + " ON " + alias + ".id = t." + relation.foreign_key
+                + " AND " + alias + ".tenant_id = t.tenant_id";
+        }
+    }
+
+    CollectionSpec const& spec() const { return m_spec; }
+
+    void list(TenantRequest& call, Response& response) const
+    {
+        auto const own_only = read_scope(call);
+        auto const page = http::page_request(call.request);
+        ValidationErrors errors;
+        std::string where = " WHERE t.tenant_id = ?";
+        std::vector<db::Value> params { call.tenant.tenant_id };
+        if (own_only) {
+            where += " AND " + m_spec.own_rows_condition;
+            params.emplace_back(call.user.id);
+        }
+        for (auto const& name : m_spec.filters) {
+            auto text = call.request.query_value(name);
+            if (!text || text->empty())
+                continue;
+            auto value = coerce_field(field(name), Json(*text), errors);
+            where += " AND t." + name + " = ?";
+            params.push_back(std::move(value));
+        }
+        auto search = call.request.query_value("search");
+        if (!search || search->empty())
+            search = call.request.query_value("q");
+        if (search && !search->empty() && !m_spec.search_fields.empty()) {
+            where += " AND (";
+            for (std::size_t i = 0; i < m_spec.search_fields.size(); ++i) {
+                where += (i ? " OR " : "") + std::string("fold(t.") + m_spec.search_fields[i] + ") LIKE ? ESCAPE '\\'";
+                params.emplace_back(like_pattern(*search));
+            }
+            where += ")";
+        }
+        auto const order = order_by(call.request.query_value("sort").value_or(m_spec.default_sort), errors);
+        if (!errors.empty())
+            throw ApiError::validation(errors);
+
+        auto const total = call.db.query_int("SELECT COUNT(*)" + std::string(" FROM ") + m_spec.table + " AS t" + where, params).value_or(0);
+        auto rows_params = params;
+        rows_params.emplace_back(page.per_page);
+        rows_params.emplace_back(page.offset());
+        auto stmt = call.db.prepare(m_select + m_from + where + order + " LIMIT ? OFFSET ?");
+        stmt.bind_all(rows_params);
+        Json rows = Json::array();
+        while (stmt.step())
+            rows.push_back(row_json(stmt));
+        response.json(200, http::paged_answer(std::move(rows), page, total));
+    }
+
+    void show(TenantRequest& call, Response& response) const
+    {
+        auto const own_only = read_scope(call);
+        response.json(200, { { "data", fetch(call, row_id(call), own_only) } });
+    }
+
+    void create(TenantRequest& call, Response& response) const
+    {
+        call.require_write(m_spec.module);
+        auto const body = http::json_object_body(call.request);
+        std::vector<db::Value> values;
+        ValidationErrors errors;
+        for (auto const& field : m_spec.fields) {
+            auto it = body.find(field.name);
+            values.push_back(coerce_field(field, it != body.end() ? *it : field.default_value, errors));
+        }
+        db::Transaction transaction(call.db);
+        check_row(call, values, std::nullopt, errors);
+
+        std::string columns = "tenant_id";
+        std::string marks = "?";
+        std::vector<db::Value> params { call.tenant.tenant_id };
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+            columns += ", " + m_spec.fields[i].name;
+            marks += ", ?";
+            params.push_back(values[i]);
+        }
+        auto const now = app::iso_utc(m_clock.now());
+        params.emplace_back(now);
+        params.emplace_back(now);
+        write(call, "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)", params);
+        auto const id = call.db.last_insert_id();
+        transaction.commit();
+        response.json(201, { { "data", fetch(call, id, false) } });
+    }
+
+    void update(TenantRequest& call, Response& response) const
+    {
+        call.require_write(m_spec.module);
+        auto const id = row_id(call);
+        auto const body = http::json_object_body(call.request);
+        db::Transaction transaction(call.db);
+        auto values = stored_values(call, id);
+        ValidationErrors errors;
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+            if (auto it = body.find(m_spec.fields[i].name); it != body.end())
+                values[i] = coerce_field(m_spec.fields[i], *it, errors);
+        }
+        check_row(call, values, id, errors);
+
+        std::string assignments;
+        std::vector<db::Value> params;
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+            assignments += m_spec.fields[i].name + " = ?, ";
+            params.push_back(values[i]);
+        }
+        params.emplace_back(app::iso_utc(m_clock.now()));
+        params.emplace_back(id);
+        params.emplace_back(call.tenant.tenant_id);
+        write(call, "UPDATE " + m_spec.table + " SET " + assignments + "updated_at = ? WHERE id = ? AND tenant_id = ?", params);
+        transaction.commit();
+        response.json(200, { { "data", fetch(call, id, false) } });
+    }
+
+    void remove(TenantRequest& call, Response& response) const
+    {
+        call.require_write(m_spec.module);
+        auto const id = row_id(call);
+        write(call, "DELETE FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?", { id, call.tenant.tenant_id });
+        if (call.db.changes() == 0)
+            throw ApiError::not_found();
+        response.no_content();
+    }
+
+private:
+    void validate_declaration() const
+    {
+        require_identifier(m_spec.table);
+        for (auto const& field : m_spec.fields) {
+            require_identifier(field.name);
+            for (auto const& other : field.unique_with)
+                require_identifier(other);
+            if (field.type == FieldType::Reference)
+                require_identifier(field.references);
+        }
+        for (auto const& relation : m_spec.relations) {
+            require_identifier(relation.name);
+            require_identifier(relation.foreign_key);
+            require_identifier(relation.table);
+            require_identifier(relation.label_column);
+        }
+        for (auto const& name : m_spec.filters)
+            (void)field(name);
+        for (auto const& name : m_spec.search_fields)
+            (void)field(name);
+    }
+
+    FieldSpec const& field(std::string const& name) const
+    {
+        auto it = std::ranges::find(m_spec.fields, name, &FieldSpec::name);
+        if (it == m_spec.fields.end())
+            throw std::logic_error("collection " + m_spec.table + " has no field " + name);
+        return *it;
+    }
+
+    std::size_t field_index(std::string const& name) const
+    {
+        return static_cast<std::size_t>(&field(name) - m_spec.fields.data());
+    }
+
+    // True when the member may only see their own rows; 403 when they may see none.
+    bool read_scope(TenantRequest const& call) const
+    {
+        char const grade = call.grade(m_spec.module);
+        if (grade == 'R' || grade == 'W')
+            return false;
+        if (!m_spec.own_rows_condition.empty())
+            return true;
+        throw ApiError::action_forbidden();
+    }
+
+    static std::int64_t row_id(TenantRequest const& call)
+    {
+        auto id = http::parse_id(call.request.path_param("id"));
+        if (!id)
+            throw ApiError::not_found();
+        return *id;
+    }
+
+    std::string order_by(std::string const& requested, ValidationErrors& errors) const
+    {
+        bool const descending = !requested.empty() && requested.front() == '-';
+        auto const name = descending ? requested.substr(1) : requested;
+        auto it = std::ranges::find(m_spec.sort_keys, name, &SortKey::name);
+        if (it == m_spec.sort_keys.end()) {
+            if (!name.empty())
+                errors.add("sort", "Criteriul de sortare nu este permis.");
+            return " ORDER BY t.id";
+        }
+        auto const direction = descending ? " DESC" : " ASC";
+        std::string order = " ORDER BY ";
+        // A key may list several comma-separated expressions; each takes the direction.
+        std::size_t start = 0;
+        while (start <= it->expression.size()) {
+            auto end = it->expression.find(',', start);
+            if (end == std::string::npos)
+                end = it->expression.size();
+            order += it->expression.substr(start, end - start) + direction + ", ";
+            start = end + 1;
+        }
+        return order + "t.id" + direction;
+    }
+
+    Json row_json(db::Statement& stmt) const
+    {
+        Json row { { "id", stmt.int64(0) } };
+        int column = 1;
+        for (auto const& field : m_spec.fields)
+            row[field.name] = field_json(field, stmt.value(column++));
+        row["created_at"] = stmt.text(column++);
+        row["updated_at"] = stmt.text(column++);
+        for (auto const& relation : m_spec.relations) {
+            if (stmt.is_null(column))
+                row[relation.name] = nullptr;
+            else
+                row[relation.name] = { { "id", stmt.int64(column) }, { relation.label_column, stmt.text(column + 1) } };
+            column += 2;
+        }
+        return row;
+    }
+
+    Json fetch(TenantRequest& call, std::int64_t id, bool own_only) const
+    {
+        std::string sql = m_select + m_from + " WHERE t.id = ? AND t.tenant_id = ?";
+        std::vector<db::Value> params { id, call.tenant.tenant_id };
+        if (own_only) {
+            sql += " AND " + m_spec.own_rows_condition;
+            params.emplace_back(call.user.id);
+        }
+        auto stmt = call.db.prepare(sql);
+        stmt.bind_all(params);
+        if (!stmt.step())
+            throw ApiError::not_found();
+        return row_json(stmt);
+    }
+
+    std::vector<db::Value> stored_values(TenantRequest& call, std::int64_t id) const
+    {
+        std::string sql = "SELECT ";
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+            sql += (i ? ", " : "") + m_spec.fields[i].name;
+        auto stmt = call.db.prepare(sql + " FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?");
+        stmt.bind_all({ id, call.tenant.tenant_id });
+        if (!stmt.step())
+            throw ApiError::not_found();
+        std::vector<db::Value> values;
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+            values.push_back(stmt.value(static_cast<int>(i)));
+        return values;
+    }
+
+    // References must point into the same association; unique fields must stay unique there.
+    void check_row(TenantRequest& call, std::vector<db::Value> const& values, std::optional<std::int64_t> id,
+        ValidationErrors& errors) const
+    {
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+            auto const& field = m_spec.fields[i];
+            if (errors.has(field.name) || std::holds_alternative<std::nullptr_t>(values[i]))
+                continue;
+            if (field.type == FieldType::Reference
+                && !call.db.query_int("SELECT 1 FROM " + field.references + " WHERE id = ? AND tenant_id = ?",
+                    { values[i], call.tenant.tenant_id }))
+                errors.add(field.name, "Valoarea aleasă nu există.");
+            if (field.unique || !field.unique_with.empty()) {
+                std::string sql = "SELECT 1 FROM " + m_spec.table + " WHERE tenant_id = ? AND " + field.name + " = ?";
+                std::vector<db::Value> params { call.tenant.tenant_id, values[i] };
+                for (auto const& other : field.unique_with) {
+                    sql += " AND " + other + " IS ?";
+                    params.push_back(values[field_index(other)]);
+                }
+                if (id) {
+                    sql += " AND id <> ?";
+                    params.emplace_back(*id);
+                }
+                if (call.db.query_int(sql, params))
+                    errors.add(field.name, DUPLICATE);
+            }
+        }
+        if (errors.empty() && m_spec.check) {
+            Json row = Json::object();
+            for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+                row[m_spec.fields[i].name] = field_json(m_spec.fields[i], values[i]);
+            m_spec.check(row, errors, call.db, call.tenant.tenant_id);
+        }
+        if (!errors.empty())
+            throw ApiError::validation(errors);
+    }
+
+    static void write(TenantRequest& call, std::string const& sql, std::vector<db::Value> const& params)
+    {
+        try {
+            call.db.prepare(sql).bind_all(params).run();
+        } catch (db::DbError const& error) {
+            if (error.is_foreign_key_violation())
+                throw ApiError::conflict(IN_USE);
+            if (error.is_unique_violation())
+                throw ApiError::conflict(DUPLICATE);
+            throw;
+        }
+    }
+
+    CollectionSpec m_spec;
+    app::Clock const& m_clock;
+    std::string m_select;
+    std::string m_from;
+};
+
+}
+
+void register_collection(http::Router& router, app::ServiceContext& context, CollectionSpec spec)
+{
+    auto collection = std::make_shared<Collection const>(std::move(spec), context.clock);
+    auto const base = "/api/v1" + collection->spec().route;
+    auto const one = base + "/{id}";
+    auto bind = [&context, collection](void (Collection::*action)(TenantRequest&, Response&) const) {
+        return tenancy::tenant_scoped(context, [collection, action](TenantRequest& call, Response& response) {
+            ((*collection).*action)(call, response);
+        });
+    };
+    router.add("GET", base, bind(&Collection::list));
+    router.add("POST", base, bind(&Collection::create));
+    router.add("GET", one, bind(&Collection::show));
+    router.add("PUT", one, bind(&Collection::update));
+    router.add("PATCH", one, bind(&Collection::update));
+    router.add("DELETE", one, bind(&Collection::remove));
+}
+
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "http/ApiError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace treplinor::collections {
+
+enum class FieldType { Text, Integer, Decimal, Boolean, Date, Choice, Reference };
+
+struct FieldSpec {
+    std::string name {};
+    FieldType type = FieldType::Text;
+    bool required = false;
+    std::optional<double> min {};
+    std::optional<double> max {};
+    std::size_t max_length = 255;
+    int decimals = 2;                       // Decimal: stored rounded to this many places
+    std::vector<std::string> choices {};       // Choice
+    std::string references {};                 // Reference: a table of the same association
+    bool unique = false;                    // unique within the association …
+    std::vector<std::string> unique_with {};   // … among the rows that share these fields
+    nlohmann::json default_value = nullptr; // used on create when the field is absent
+};
+
+// A row of another table shown inside each row, e.g. "building": {"id", "name"}.
+struct Relation {
+    std::string name {};
+    std::string foreign_key {};
+    std::string table {};
+    std::string label_column = "name";
+};
+
+// A sort the list accepts as ?sort=name or ?sort=-name; the expression is SQL over the row alias "t".
+struct SortKey {
+    std::string name {};
+    std::string expression {};
+};
+
+using RowCheck = std::function<void(nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db,
+    std::int64_t tenant_id)>;
+
+// One tenant-scoped collection: list, read, create, update and delete come from this declaration alone.
+// Every identifier here is ours; requests only ever supply bound values.
+struct CollectionSpec {
+    std::string route {};  // under /api/v1, e.g. "/apartments"
+    std::string table {};
+    std::string module {}; // the catalogue module whose access grades govern the collection
+    std::vector<FieldSpec> fields {};
+    std::vector<std::string> filters {};       // fields usable as ?field=value
+    std::vector<std::string> search_fields {}; // matched by ?search= (also ?q=), ignoring case and diacritics
+    std::vector<SortKey> sort_keys {};
+    std::string default_sort {};               // a sort key name, "-" in front for descending
+    std::vector<Relation> relations {};
+    // Members without access to the module still read the rows this SQL condition (over alias "t", one "?" bound to
+    // the user's id) marks as theirs, e.g. a resident's own apartments.
+    std::string own_rows_condition {};
+    RowCheck check {};                         // rules across fields, after each field is valid
+};
+
+}

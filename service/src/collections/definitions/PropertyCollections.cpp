@@ -1,0 +1,107 @@
+#include "collections/definitions/PropertyCollections.h"
+
+#include "collections/CollectionRoutes.h"
+
+namespace treplinor::collections {
+
+namespace {
+
+constexpr char const* APARTMENTS_MODULE = "apartamente";
+
+CollectionSpec buildings()
+{
+    return {
+        .route = "/buildings",
+        .table = "buildings",
+        .module = APARTMENTS_MODULE,
+        .fields = {
+            { .name = "name", .required = true, .max_length = 100, .unique = true },
+            { .name = "address", .max_length = 255 },
+        },
+        .filters = {},
+        .search_fields = { "name", "address" },
+        .sort_keys = { { "name", "t.name" } },
+        .default_sort = "name",
+        .relations = {},
+        .own_rows_condition = {},
+        .check = {},
+    };
+}
+
+CollectionSpec staircases()
+{
+    return {
+        .route = "/staircases",
+        .table = "staircases",
+        .module = APARTMENTS_MODULE,
+        .fields = {
+            { .name = "building_id", .type = FieldType::Reference, .required = true, .references = "buildings" },
+            { .name = "name", .required = true, .max_length = 100, .unique_with = { "building_id" } },
+        },
+        .filters = { "building_id" },
+        .search_fields = { "name" },
+        .sort_keys = { { "name", "t.name" } },
+        .default_sort = "name",
+        .relations = { { .name = "building", .foreign_key = "building_id", .table = "buildings" } },
+        .own_rows_condition = {},
+        .check = {},
+    };
+}
+
+// The staircase decides the building: a pair that disagrees would put the apartment in two places.
+void staircase_in_building(nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db, std::int64_t tenant_id)
+{
+    auto building = db.query_int("SELECT building_id FROM staircases WHERE id = ? AND tenant_id = ?",
+        { row["staircase_id"].get<std::int64_t>(), tenant_id });
+    if (building && *building != row["building_id"].get<std::int64_t>())
+        errors.add("staircase_id", "Scara aleasă nu aparține blocului ales.");
+}
+
+CollectionSpec apartments()
+{
+    return {
+        .route = "/apartments",
+        .table = "apartments",
+        .module = APARTMENTS_MODULE,
+        .fields = {
+            { .name = "building_id", .type = FieldType::Reference, .required = true, .references = "buildings" },
+            { .name = "staircase_id", .type = FieldType::Reference, .required = true, .references = "staircases" },
+            { .name = "number", .required = true, .max_length = 20, .unique_with = { "staircase_id" } },
+            { .name = "floor", .type = FieldType::Integer, .min = -5, .max = 200 },
+            { .name = "surface", .type = FieldType::Decimal, .required = true, .min = 0, .max = 100000, .decimals = 2, .default_value = 0 },
+            { .name = "share", .type = FieldType::Decimal, .min = 0, .max = 100, .decimals = 6, .default_value = 0 },
+            { .name = "persons", .type = FieldType::Integer, .min = 0, .max = 100, .default_value = 0 },
+            { .name = "owner_name", .max_length = 200 },
+            { .name = "is_active", .type = FieldType::Boolean, .default_value = true },
+        },
+        .filters = { "building_id", "staircase_id", "is_active", "floor" },
+        .search_fields = { "number", "owner_name" },
+        .sort_keys = {
+            // Apartment numbers sort by their leading integer, then as text: 2, 10, 10A.
+            { "number", "t.building_id, t.staircase_id, CAST(t.number AS INTEGER), t.number" },
+            { "owner_name", "fold(t.owner_name)" },
+            { "surface", "t.surface" },
+            { "share", "t.share" },
+            { "persons", "t.persons" },
+            { "floor", "t.floor" },
+        },
+        .default_sort = "number",
+        .relations = {
+            { .name = "building", .foreign_key = "building_id", .table = "buildings" },
+            { .name = "staircase", .foreign_key = "staircase_id", .table = "staircases" },
+        },
+        .own_rows_condition = "t.id IN (SELECT apartment_id FROM apartment_residents WHERE user_id = ?)",
+        .check = staircase_in_building,
+    };
+}
+
+}
+
+void register_property_collections(http::Router& router, app::ServiceContext& context)
+{
+    register_collection(router, context, buildings());
+    register_collection(router, context, staircases());
+    register_collection(router, context, apartments());
+}
+
+}

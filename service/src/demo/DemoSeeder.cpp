@@ -1,0 +1,204 @@
+#include "demo/DemoSeeder.h"
+
+#include "auth/Accounts.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace treplinor::demo {
+
+namespace {
+
+constexpr std::array FIRST_NAMES { "Ion", "Maria", "Gheorghe", "Elena", "Vasile", "Ana", "Constantin", "Ioana", "Dumitru",
+    "Mihaela", "Nicolae", "Cristina", "Alexandru", "Andreea", "Florin", "Gabriela", "Ștefan", "Daniela", "Bogdan", "Larisa",
+    "Răzvan", "Simona", "Tudor", "Oana", "Cătălin", "Irina", "Marius", "Roxana", "Sorin", "Adriana", "Petru" };
+constexpr std::array LAST_NAMES { "Popescu", "Ionescu", "Popa", "Pop", "Radu", "Dumitrescu", "Stan", "Stoica", "Gheorghe",
+    "Matei", "Ciobanu", "Rusu", "Munteanu", "Constantinescu", "Marin", "Florea", "Ene", "Lungu", "Tănase", "Moldovan",
+    "Niculescu", "Dobre", "Bălan", "Șerban", "Toma", "Cristea", "Ursu", "Mihăilescu", "Vlad", "Nistor", "Preda", "Costache", "Manole" };
+
+// Surfaces of the four apartments on a floor: 2, 3, 1 and 4 rooms.
+constexpr std::array FLOOR_LAYOUT { 54.30, 68.75, 36.40, 82.10 };
+
+struct StaircasePlan {
+    char const* building;
+    char const* staircase;
+    int floors; // ground floor included
+};
+
+struct AssociationPlan {
+    char const* name;
+    char const* slug;
+    std::vector<StaircasePlan> staircases;
+};
+
+std::vector<AssociationPlan> const ASSOCIATIONS {
+    { "Asociația de Proprietari Bloc M5 Demo", "bloc-m5-demo",
+        { { "Bloc M5", "Scara A", 10 }, { "Bloc M5", "Scara B", 6 }, { "Bloc M6", "Scara 1", 4 } } },
+    { "Asociația de Proprietari Bloc C3 Demo", "bloc-c3-demo", { { "Bloc C3", "Scara 1", 3 } } },
+};
+
+struct Ownership {
+    char const* local_part;
+    char const* staircase;
+    char const* number;
+};
+
+// Demo accounts that also live in the main association, so that the apartment switcher has something to switch.
+constexpr std::array OWNERSHIPS {
+    Ownership { "demo.locatar", "Scara A", "12" },
+    Ownership { "demo.locatar", "Scara 1", "3" },
+    Ownership { "demo.presedinte", "Scara A", "1" },
+};
+
+std::int64_t insert(db::Connection& db, std::string const& sql, std::vector<db::Value> const& values)
+{
+    db.prepare(sql).bind_all(values).run();
+    return db.last_insert_id();
+}
+
+std::string owner_name(std::size_t index)
+{
+    return std::string(LAST_NAMES[(index * 7 + 3) % LAST_NAMES.size()]) + " " + FIRST_NAMES[(index * 5 + 1) % FIRST_NAMES.size()];
+}
+
+struct SeededApartment {
+    std::int64_t id;
+    std::string staircase;
+    std::string number;
+};
+
+std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t tenant_id, AssociationPlan const& plan,
+    std::string const& now, std::size_t& name_index)
+{
+    struct Draft {
+        std::int64_t building_id, staircase_id;
+        std::string staircase, number;
+        int floor;
+        double surface;
+        int persons;
+    };
+    std::map<std::string, std::int64_t> buildings;
+    std::vector<Draft> drafts;
+    for (auto const& staircase : plan.staircases) {
+        auto [it, added] = buildings.try_emplace(staircase.building, 0);
+        if (added)
+            it->second = insert(db, "INSERT INTO buildings (tenant_id, name, address, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
+                { tenant_id, std::string(staircase.building), "Str. Exemplului nr. " + std::to_string(buildings.size() * 7), now, now });
+        auto const staircase_id = insert(db,
+            "INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
+            { tenant_id, it->second, std::string(staircase.staircase), now, now });
+        int number = 1;
+        for (int floor = 0; floor < staircase.floors; ++floor) {
+            for (std::size_t slot = 0; slot < FLOOR_LAYOUT.size(); ++slot, ++number) {
+                // Ground-floor apartments are a little larger; the sizes stay realistic and varied.
+                double const surface = FLOOR_LAYOUT[slot] + (floor == 0 ? 1.85 : 0.0) + static_cast<double>(number % 3) * 0.35;
+                int const persons = static_cast<int>((slot + 1 + static_cast<std::size_t>(floor)) % 4) + (slot == 2 ? 0 : 1);
+                drafts.push_back({ it->second, staircase_id, staircase.staircase, std::to_string(number), floor,
+                    std::round(surface * 100) / 100, persons });
+            }
+        }
+    }
+
+    double total_surface = 0;
+    for (auto const& draft : drafts)
+        total_surface += draft.surface;
+    // Shares follow the surfaces and add up to exactly 100; the rounding rest goes to the last apartment.
+    double assigned = 0;
+    std::vector<SeededApartment> seeded;
+    for (std::size_t i = 0; i < drafts.size(); ++i) {
+        auto const& draft = drafts[i];
+        double share = std::round(draft.surface / total_surface * 100.0 * 1e6) / 1e6;
+        if (i + 1 == drafts.size())
+            share = std::round((100.0 - assigned) * 1e6) / 1e6;
+        assigned += share;
+        auto const id = insert(db,
+            "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, floor, surface, share, persons, owner_name, "
+            "is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
+            { tenant_id, draft.building_id, draft.staircase_id, draft.number, std::int64_t { draft.floor }, draft.surface, share,
+                std::int64_t { draft.persons }, owner_name(name_index++), now, now });
+        seeded.push_back({ id, draft.staircase, draft.number });
+    }
+    return seeded;
+}
+
+}
+
+std::vector<DemoAccount> const& demo_accounts()
+{
+    static std::vector<DemoAccount> const ACCOUNTS {
+        { "demo.admin", "Andreea Ionescu", "admin" },
+        { "demo.presedinte", "Mihai Popescu", "president" },
+        { "demo.vicepresedinte", "Elena Dumitrescu", "vice_president" },
+        { "demo.secretar", "Ioana Stan", "secretary" },
+        { "demo.trezorier", "Gabriel Munteanu", "treasurer" },
+        { "demo.cenzor", "Cristina Ene", "censor" },
+        { "demo.comitet", "Vlad Marin", "committee_member" },
+        { "demo.contabil", "Raluca Constantin", "accountant", true },
+        { "demo.locatar", "Ștefan Georgescu", "resident" },
+        { "demo.platforma", "Echipa Treplinor", "admin", false, true },
+    };
+    return ACCOUNTS;
+}
+
+std::string demo_email(DemoAccount const& account, DemoSettings const& settings)
+{
+    return account.local_part + "@" + settings.domain;
+}
+
+bool seed_demo(db::Connection& db, auth::PasswordHasher const& hasher, DemoSettings const& settings, std::string const& now)
+{
+    db::Transaction transaction(db);
+    if (db.query_int("SELECT (SELECT COUNT(*) FROM users) + (SELECT COUNT(*) FROM tenants)").value_or(0) > 0)
+        return false;
+
+    // One hash serves every demo account: they share the documented demo password anyway.
+    auto const password_hash = hasher.hash(settings.password);
+    std::map<std::string, std::int64_t> users;
+    for (auto const& account : demo_accounts()) {
+        users[account.local_part] = auth::create_user(db,
+            { .name = account.name, .email = demo_email(account, settings), .password_hash = password_hash,
+                .two_factor_enabled = account.two_factor, .privacy_accepted = true, .is_platform_admin = account.platform_admin },
+            now);
+    }
+
+    std::size_t name_index = 0;
+    std::vector<std::int64_t> tenant_ids;
+    std::vector<SeededApartment> main_apartments;
+    for (auto const& plan : ASSOCIATIONS) {
+        auto const tenant_id = insert(db, "INSERT INTO tenants (name, slug, created_at) VALUES (?, ?, ?)",
+            { std::string(plan.name), std::string(plan.slug), now });
+        auto apartments = seed_apartments(db, tenant_id, plan, now, name_index);
+        if (tenant_ids.empty())
+            main_apartments = std::move(apartments);
+        tenant_ids.push_back(tenant_id);
+    }
+
+    auto const add_member = [&](std::int64_t tenant_id, std::int64_t user_id, std::string const& role) {
+        db.prepare("INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, ?)").bind_all({ tenant_id, user_id, role }).run();
+    };
+    for (auto const& account : demo_accounts())
+        add_member(tenant_ids[0], users[account.local_part], account.role);
+    // The administrator also runs the second association, to show switching between associations.
+    add_member(tenant_ids[1], users["demo.admin"], "president");
+    db.prepare("INSERT INTO tenant_features (tenant_id, feature, enabled) VALUES (?, 'efactura', 0)").bind_all({ tenant_ids[1] }).run();
+    db.prepare("INSERT INTO resident_sections (tenant_id, section, enabled) VALUES (?, 'polls', 0)").bind_all({ tenant_ids[1] }).run();
+
+    for (auto const& ownership : OWNERSHIPS) {
+        for (auto const& apartment : main_apartments) {
+            if (apartment.staircase != ownership.staircase || apartment.number != ownership.number)
+                continue;
+            auto const user_id = users[ownership.local_part];
+            db.prepare("INSERT INTO apartment_residents (apartment_id, user_id, tenant_id) VALUES (?, ?, ?)")
+                .bind_all({ apartment.id, user_id, tenant_ids[0] })
+                .run();
+            db.prepare("UPDATE apartments SET owner_name = (SELECT name FROM users WHERE id = ?) WHERE id = ?")
+                .bind_all({ user_id, apartment.id })
+                .run();
+        }
+    }
+    transaction.commit();
+    return true;
+}
+
+}

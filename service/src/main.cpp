@@ -1,0 +1,71 @@
+#include "app/ServiceApp.h"
+#include "db/Connection.h"
+#include "db/Migrations.h"
+#include "mail/Outbox.h"
+
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+#include <thread>
+
+using namespace treplinor;
+
+namespace {
+
+int print_outbox(std::string const& database_path)
+{
+    db::Connection db(database_path);
+    db::migrate(db);
+    for (auto const& mail : mail::read_outbox(db))
+        std::cout << mail.dump() << '\n';
+    std::cout << std::flush;
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    auto parsed = app::parse_arguments(argc, argv);
+    if (std::holds_alternative<app::HelpRequested>(parsed)) {
+        std::cout << app::usage_text();
+        return 0;
+    }
+    if (auto const* error = std::get_if<app::UsageError>(&parsed)) {
+        std::cerr << error->message << '\n' << app::usage_text();
+        return 2;
+    }
+    auto config = std::get<app::ServiceConfig>(std::move(parsed));
+
+    try {
+        if (config.print_outbox)
+            return print_outbox(config.database_path);
+
+        // Signals are taken by one waiting thread, so that stopping is an ordinary call and not signal-handler code.
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+        app::SystemClock clock;
+        app::ServiceApp service(std::move(config), clock);
+        int const port = service.bind();
+
+        std::thread signal_waiter([&service, signals] {
+            int received = 0;
+            sigwait(&signals, &received);
+            std::cout << "Serviciul se oprește…" << std::endl;
+            service.stop();
+        });
+        signal_waiter.detach();
+
+        std::cout << "Treplinor service listening on http://127.0.0.1:" << port << std::endl;
+        service.run();
+        std::cout << "Serviciul s-a oprit." << std::endl;
+        return 0;
+    } catch (std::exception const& error) {
+        std::cerr << error.what() << std::endl;
+        return 1;
+    }
+}
