@@ -11,6 +11,6 @@ import { createAppRouter } from './router';
 settleStoredState();
 createRoot(findMountPoint()).render(
   <StrictMode>
-    <AppRoot router={createAppRouter()} onMounted={() => markMounted()} />
+    <AppRoot router={createAppRouter()} onMounted={markMounted} />
   </StrictMode>,
 );
