@@ -14,7 +14,7 @@ describe('ConfirmDialog', () => {
     expect(screen.getByRole('dialog', { name: 'Închizi luna?' })).toHaveAccessibleDescription('Nu se mai poate modifica.');
 
     await user.click(screen.getByRole('button', { name: 'Confirmă' }));
-    fireEvent.submit(screen.getByRole('button', { name: 'Confirmă' }).closest('form')!);
+    fireEvent.submit(screen.getByRole('button', { name: 'Confirmă' }).closest('form') as HTMLFormElement);
     expect(onConfirm).toHaveBeenCalledTimes(2);
 
     await user.click(screen.getByRole('button', { name: 'Renunță' }));

@@ -7,16 +7,15 @@ import {
   useRef,
   useState,
   type KeyboardEvent,
-  type MouseEvent,
   type ReactElement,
   type ReactNode,
-  type Ref,
 } from 'react';
 import { createPortal, flushSync } from 'react-dom';
 import { Button } from './Button';
 import { cx } from './cx';
 import { renderIcon, type IconInput } from './icons';
 import { placeMenu, MENU_MAX_HEIGHT, type MenuPlacement } from './menuPlacement';
+import { focusableIn } from './overlay/focusable';
 import { useEscapeLayer } from './overlay/useEscapeLayer';
 import './overlay.css';
 
@@ -31,8 +30,6 @@ export type MenuItem = {
 };
 
 type TriggerProps = {
-  ref?: unknown;
-  onClick?: (event: MouseEvent<HTMLElement>) => void;
   'aria-haspopup'?: 'menu';
   'aria-expanded'?: boolean;
   'aria-controls'?: string;
@@ -40,7 +37,7 @@ type TriggerProps = {
 
 export type MenuProps = {
   items: MenuItem[];
-  /** A button element; the menu takes over its ref and adds its own click handling. */
+  /** A button element; the menu adds its popup attributes to it. */
   trigger?: ReactElement<TriggerProps>;
   label?: string;
   align?: 'start' | 'end';
@@ -53,13 +50,14 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
   const [open, setOpen] = useState(false);
   const [highlight, setHighlight] = useState(-1);
   const [placement, setPlacement] = useState<MenuPlacement | null>(null);
-  const triggerRef = useRef<HTMLElement>(null);
+  const triggerRef = useRef<HTMLSpanElement>(null);
   const listRef = useRef<HTMLDivElement>(null);
   const listId = useId();
 
   const close = useCallback((returnFocus: boolean) => {
     setOpen(false);
-    if (returnFocus) triggerRef.current?.focus({ preventScroll: true });
+    const wrapper = triggerRef.current;
+    if (returnFocus && wrapper) focusableIn(wrapper)[0]?.focus({ preventScroll: true });
   }, []);
 
   useEscapeLayer(open, () => close(true));
@@ -110,7 +108,8 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
     const count = items.length;
     for (let i = 1; i <= count; i += 1) {
       const index = (((from + direction * i) % count) + count) % count;
-      if (selectable(items[index]!)) return index;
+      const item = items[index];
+      if (item && selectable(item)) return index;
     }
     return -1;
   };
@@ -141,24 +140,12 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
     'aria-expanded': open,
     'aria-controls': open ? listId : undefined,
   };
-  const triggerElement = trigger ? (
-    cloneElement(trigger, {
-      ...ariaProps,
-      ref: triggerRef,
-      onClick: (event: MouseEvent<HTMLElement>) => {
-        trigger.props.onClick?.(event);
-        toggle();
-      },
-    })
-  ) : (
-    <Button {...ariaProps} ref={triggerRef as Ref<HTMLButtonElement>} iconRight="chevron-down" onClick={toggle}>
-      {label}
-    </Button>
-  );
-
   return (
     <>
-      {triggerElement}
+      {/* The wrapper measures the trigger and takes its clicks, whatever element the trigger is. */}
+      <span ref={triggerRef} className="k-menu__trigger" onClick={toggle}>
+        {trigger ? cloneElement(trigger, ariaProps) : <Button {...ariaProps} iconRight="chevron-down">{label}</Button>}
+      </span>
       {open &&
         createPortal(
           <div

@@ -20,9 +20,10 @@ export function Segmented<V extends string>({ options, value, size = 'md', ariaL
 
   const onKeyDown = (event: KeyboardEvent) => {
     const next = rovingIndex(event, chosen, options.length, true);
-    if (next === null) return;
+    const target = next === null ? undefined : options[next];
+    if (next === null || !target) return;
     event.preventDefault();
-    onChange(options[next]!.value);
+    onChange(target.value);
     groupRef.current?.querySelectorAll<HTMLElement>('[role="radio"]')[next]?.focus();
   };
 

@@ -20,9 +20,10 @@ export function Tabs<V extends string>({ tabs, value, ariaLabel, onChange }: Tab
 
   const onKeyDown = (event: KeyboardEvent) => {
     const next = rovingIndex(event, chosen, tabs.length, false);
-    if (next === null) return;
+    const target = next === null ? undefined : tabs[next];
+    if (next === null || !target) return;
     event.preventDefault();
-    onChange(tabs[next]!.value);
+    onChange(target.value);
     listRef.current?.querySelectorAll<HTMLElement>('[role="tab"]')[next]?.focus();
   };
 
