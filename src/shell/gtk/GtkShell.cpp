@@ -7,6 +7,26 @@
 
 namespace Treplinor {
 
+namespace {
+
+// Without a GPU render node, WebKit's compositing runs on software GL, which
+// loads LLVM into the web process (~90 MB more) without drawing any faster.
+bool has_gpu_render_node()
+{
+    GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+    if (!dir)
+        return false;
+    bool found = false;
+    while (char const* name = g_dir_read_name(dir)) {
+        if (g_str_has_prefix(name, "renderD"))
+            found = true;
+    }
+    g_dir_close(dir);
+    return found;
+}
+
+}
+
 GtkShell::GtkShell(HostConfiguration const& configuration, AssetTable const& assets, NavigationController& navigation,
     std::chrono::steady_clock::time_point started_at)
     : m_configuration(configuration)
@@ -68,6 +88,8 @@ WebKitWebView* GtkShell::open_window(bool controlled_by_automation)
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_user_agent(settings, std::string(config.user_agent).c_str());
     webkit_settings_set_enable_developer_extras(settings, m_configuration.development_mode);
+    if (!has_gpu_render_node())
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, "settings", settings,
         "is-controlled-by-automation", controlled_by_automation, nullptr));
     g_object_unref(settings);
