@@ -17,7 +17,7 @@ export function SkeletonTable({ columns = 5, rows = 12, header = true }: Skeleto
   const widths = typeof columns === 'number' ? Array.from({ length: columns }, () => 1) : columns;
   const template = widths.map((w) => `${w}fr`).join(' ');
   return (
-    <div className="k-skeleton-table" aria-busy="true" aria-label="Se încarcă…">
+    <div className="k-skeleton-table" aria-busy="true">
       {header && (
         <div className="k-skeleton-table__head" style={{ gridTemplateColumns: template }}>
           {widths.map((_, column) => (
