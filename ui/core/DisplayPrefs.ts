@@ -69,6 +69,8 @@ class DisplayPrefsImpl {
     const root = document.documentElement;
     root.style.setProperty('--text-scale', String(this.currentTextScale));
     root.dataset.contrast = this.currentHighContrast ? 'high' : '';
+    // The kit's row-height token follows this attribute.
+    root.dataset.density = this.currentDensity === 'compact' ? 'compact' : '';
     for (const listener of [...this.listeners]) listener();
   }
 }

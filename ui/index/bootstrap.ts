@@ -2,6 +2,7 @@ import { DisplayPrefs } from '../core/DisplayPrefs';
 import { ThemeStore } from '../core/ThemeStore';
 import { WorkPeriod } from '../core/WorkPeriod';
 import { applyStorageVersionRule } from '../core/storageVersion';
+import { applyPlatformMarkers } from '../kit/platformMarkers';
 
 export const MISSING_ROOT_MESSAGE = 'Lipsește #root din index.html';
 const SPLASH_FADE_MS = 260;
@@ -12,6 +13,7 @@ export function settleStoredState(): void {
   ThemeStore.load();
   DisplayPrefs.load();
   WorkPeriod.load();
+  applyPlatformMarkers();
 }
 
 export function findMountPoint(doc: Document = document): HTMLElement {
