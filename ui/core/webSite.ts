@@ -1,0 +1,23 @@
+// Deployment settings with the production values as defaults.
+const WEB_SITE_URL: string = (import.meta.env.VITE_WEB_SITE_URL || 'https://treplinor.ro').replace(/\/+$/, '');
+const DEMO_EMAIL_DOMAIN: string = import.meta.env.VITE_DEMO_EMAIL_DOMAIN || 'treplinor.ro';
+
+/** The web sign-in page that hands the session back to the desktop program. */
+export const webSignInUrl = `${WEB_SITE_URL}/desktop/auth/google`;
+
+/** The same page when the UI runs in a browser: it returns to the landing route instead of the program. */
+export const webSignInBrowserUrl = `${webSignInUrl}?return=web`;
+
+export const privacyPolicyUrl = `${WEB_SITE_URL}/politica-de-confidentialitate`;
+export const gdprPolicyUrl = `${WEB_SITE_URL}/politica-gdpr`;
+
+function escapeRegExp(text: string): string {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+}
+
+const DEMO_EMAIL = new RegExp(`^demo\\.[a-z]+@${escapeRegExp(DEMO_EMAIL_DOMAIN)}$`);
+
+/** Only the service's own demo accounts may be signed into from a link. */
+export function isDemoEmail(email: string): boolean {
+  return DEMO_EMAIL.test(email);
+}
