@@ -19,13 +19,12 @@ struct AssetEntry {
 // Entries sit at the slot the perfect-hash index gives their key.
 class AssetTable {
 public:
-    constexpr AssetTable(std::span<AssetEntry const> entries_by_slot, std::span<std::uint32_t const> seeds,
-        unsigned char const* blob)
+    constexpr AssetTable(
+        std::span<AssetEntry const> entries_by_slot, std::span<std::uint32_t const> seeds, unsigned char const* blob)
         : m_entries(entries_by_slot)
         , m_seeds(seeds)
         , m_blob(blob)
-    {
-    }
+    { }
 
     AssetEntry const* find(std::string_view key) const;
     std::span<unsigned char const> compressed_bytes(AssetEntry const& entry) const

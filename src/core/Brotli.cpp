@@ -4,7 +4,8 @@
 
 namespace Treplinor {
 
-std::optional<std::vector<unsigned char>> brotli_decompress(std::span<unsigned char const> compressed, std::size_t original_size)
+std::optional<std::vector<unsigned char>> brotli_decompress(
+    std::span<unsigned char const> compressed, std::size_t original_size)
 {
     // One spare byte tells "exactly this size" apart from "at least this size".
     std::vector<unsigned char> output(original_size + 1);

@@ -8,6 +8,7 @@
 namespace Treplinor {
 
 // Decodes one complete stream that must expand to exactly `original_size` bytes.
-std::optional<std::vector<unsigned char>> brotli_decompress(std::span<unsigned char const> compressed, std::size_t original_size);
+std::optional<std::vector<unsigned char>> brotli_decompress(
+    std::span<unsigned char const> compressed, std::size_t original_size);
 
 }

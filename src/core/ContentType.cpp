@@ -43,7 +43,8 @@ std::string extension_of(std::string_view key)
     if (dot == std::string_view::npos || dot == 0)
         return {};
     std::string extension(name.substr(dot + 1));
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(
+        extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
 }
 

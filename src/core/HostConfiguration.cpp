@@ -14,7 +14,8 @@ std::optional<std::string> non_empty(std::optional<std::string> value)
 }
 
 // XDG base directory with the usual fallback under the home folder.
-std::optional<std::string> user_directory(EnvironmentLookup const& environment, char const* xdg_variable, char const* home_fallback)
+std::optional<std::string> user_directory(
+    EnvironmentLookup const& environment, char const* xdg_variable, char const* home_fallback)
 {
     std::string const package(APP_IDENTITY.package_name);
     if (auto base = non_empty(environment(xdg_variable)); base && base->starts_with('/'))

@@ -38,16 +38,14 @@ NavigationVerdict allowNavigation(std::string_view url, PaymentEmbedFlag const& 
         return NavigationVerdict::Cancel;
     if (parsed->scheme == APP_SCHEME || parsed->scheme == "asset")
         return NavigationVerdict::Allow;
-    if (parsed->has_authority && (parsed->host == APP_HOST || parsed->host == "localhost" || parsed->host == "127.0.0.1"))
+    if (parsed->has_authority
+        && (parsed->host == APP_HOST || parsed->host == "localhost" || parsed->host == "127.0.0.1"))
         return NavigationVerdict::Allow;
     if (parsed->scheme == "https" && paymentEmbedActive.is_active())
         return NavigationVerdict::Allow;
     return hand_to_opener(url);
 }
 
-NavigationVerdict newWindowRule(std::string_view url)
-{
-    return hand_to_opener(url);
-}
+NavigationVerdict newWindowRule(std::string_view url) { return hand_to_opener(url); }
 
 }

@@ -10,7 +10,8 @@ namespace {
 std::string to_ascii_lower(std::string_view text)
 {
     std::string lowered(text);
-    std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(
+        lowered, lowered.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lowered;
 }
 
@@ -18,7 +19,8 @@ bool is_valid_scheme(std::string_view scheme)
 {
     if (scheme.empty() || !std::isalpha(static_cast<unsigned char>(scheme.front())))
         return false;
-    return std::ranges::all_of(scheme, [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
+    return std::ranges::all_of(
+        scheme, [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
 bool has_forbidden_characters(std::string_view text)

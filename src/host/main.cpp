@@ -38,7 +38,8 @@ Treplinor::HostConfiguration load_configuration(std::vector<std::string> const& 
     std::variant<Treplinor::HostConfiguration, Treplinor::ConfigurationError> result;
     bool started = Treplinor::run_on_thread_with_stack(Treplinor::STARTUP_THREAD_STACK_SIZE, [&] {
         result = Treplinor::build_host_configuration(command_line, environment_value);
-        if (std::holds_alternative<Treplinor::HostConfiguration>(result) && !Treplinor::embedded_ui_assets().find("/index.html"))
+        if (std::holds_alternative<Treplinor::HostConfiguration>(result)
+            && !Treplinor::embedded_ui_assets().find("/index.html"))
             result = Treplinor::ConfigurationError { "the embedded UI has no index.html" };
     });
     if (!started)

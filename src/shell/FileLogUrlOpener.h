@@ -13,8 +13,7 @@ class FileLogUrlOpener final : public UrlOpener {
 public:
     explicit FileLogUrlOpener(std::string log_path)
         : m_log_path(std::move(log_path))
-    {
-    }
+    { }
     void open_url(std::string const& url, Completion completion = {}) override;
 
 private:

@@ -14,8 +14,7 @@ public:
     NavigationController(PaymentEmbedFlag const& payment_embed_active, UrlOpener& opener)
         : m_payment_embed_active(payment_embed_active)
         , m_opener(opener)
-    {
-    }
+    { }
 
     // True: let the web view load it.
     bool allowNavigation(std::string_view url);

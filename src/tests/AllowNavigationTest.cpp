@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Policy, AllowNavigationTest,
         NavigationCase { "http://treplinor/index.html", Allow, Allow },
         // Local hosts whatever the scheme and port (the dev server is on 1420).
         NavigationCase { "http://localhost:1420/dashboard", Allow, Allow },
-        NavigationCase { "https://127.0.0.1:8443/x", Allow, Allow },
-        NavigationCase { "ws://LOCALHOST/", Allow, Allow },
+        NavigationCase { "https://127.0.0.1:8443/x", Allow, Allow }, NavigationCase { "ws://LOCALHOST/", Allow, Allow },
         NavigationCase { "https://user@localhost/", Allow, Allow },
         // Everything else leaves for the browser, unless it is the card processor's https page.
         NavigationCase { "https://www.example.ro/politica", OpenExternally, Allow },
@@ -54,10 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Policy, AllowNavigationTest,
         NavigationCase { "file:///home/ana/Facturi/factura.pdf", Cancel, Cancel },
         NavigationCase { "javascript:alert(1)", Cancel, Cancel },
         NavigationCase { "data:text/html,<p>x</p>", Cancel, Cancel },
-        NavigationCase { "smb://server/share", Cancel, Cancel },
-        NavigationCase { "about:blank", Cancel, Cancel },
-        NavigationCase { "not a url", Cancel, Cancel },
-        NavigationCase { "", Cancel, Cancel }),
+        NavigationCase { "smb://server/share", Cancel, Cancel }, NavigationCase { "about:blank", Cancel, Cancel },
+        NavigationCase { "not a url", Cancel, Cancel }, NavigationCase { "", Cancel, Cancel }),
     [](auto const& info) { return "case" + std::to_string(info.index); });
 
 TEST(NewWindowRuleTest, HandsOnlyWebAndMailLinksToTheOpener)

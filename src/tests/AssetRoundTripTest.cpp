@@ -40,7 +40,8 @@ TEST(AssetRoundTripTest, EveryFileOfTheBuiltUiComesBackUnchanged)
         ++files;
         auto const key = "/" + entry.path().lexically_relative(root).generic_string();
         std::ifstream input(entry.path(), std::ios::binary);
-        std::vector<unsigned char> const on_disk { std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>() };
+        std::vector<unsigned char> const on_disk { std::istreambuf_iterator<char>(input),
+            std::istreambuf_iterator<char>() };
 
         auto resolved = resolveAsset(embedded_ui_assets(), percent_encode_path(key));
         ASSERT_EQ(resolved.status, AssetStatus::Found) << key;

@@ -43,9 +43,8 @@ TEST_P(HostConfigurationTest, FindsTheDataFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Configuration, HostConfigurationTest,
-    testing::Values(
-        ConfigurationCase { {}, { { "HOME", "/home/ana" } }, "/home/ana/.local/share/treplinor-desktop",
-            "/home/ana/.cache/treplinor-desktop" },
+    testing::Values(ConfigurationCase { {}, { { "HOME", "/home/ana" } }, "/home/ana/.local/share/treplinor-desktop",
+                        "/home/ana/.cache/treplinor-desktop" },
         ConfigurationCase { {}, { { "HOME", "/home/ana" }, { "XDG_DATA_HOME", "/d" }, { "XDG_CACHE_HOME", "/c" } },
             "/d/treplinor-desktop", "/c/treplinor-desktop" },
         // XDG values that are empty or relative are ignored, as the standard says.
@@ -54,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Configuration, HostConfigurationTest,
         ConfigurationCase { { "--data-dir", "/t/a" }, { { "TREPLINOR_DATA_DIR", "/t/b" } }, "/t/a", "/t/a/cache" },
         ConfigurationCase { { "--data-dir=/t/a" }, {}, "/t/a", "/t/a/cache" },
         ConfigurationCase { {}, { { "TREPLINOR_DATA_DIR", "/t/b" } }, "/t/b", "/t/b/cache" },
-        ConfigurationCase { {}, {}, "", "" },
-        ConfigurationCase { { "--data-dir" }, { { "HOME", "/h" } }, "", "" },
+        ConfigurationCase { {}, {}, "", "" }, ConfigurationCase { { "--data-dir" }, { { "HOME", "/h" } }, "", "" },
         ConfigurationCase { { "--data-dir=" }, { { "HOME", "/h" } }, "", "" },
         ConfigurationCase { { "--fullscreen" }, { { "HOME", "/h" } }, "", "" }),
     [](auto const& info) { return "case" + std::to_string(info.index); });
@@ -72,7 +70,8 @@ TEST(HostConfigurationTest, ReadsModesAndKeepsLinks)
     EXPECT_TRUE(configuration.measure_startup);
     EXPECT_EQ(configuration.arguments, (std::vector<std::string> { "treplinor://auth?token=a+b" }));
 
-    auto plain = build_host_configuration({ "treplinor-desktop" }, [](char const*) -> std::optional<std::string> { return "/h"; });
+    auto plain = build_host_configuration(
+        { "treplinor-desktop" }, [](char const*) -> std::optional<std::string> { return "/h"; });
     EXPECT_FALSE(std::get<HostConfiguration>(plain).automation);
 }
 

@@ -39,15 +39,12 @@ TEST_P(ResolveAssetTest, AnswersTheExpectedEntryWithItsBytesAndType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookup, ResolveAssetTest,
-    testing::Values(
-        ResolveCase { "/", "/index.html", "text/html" },
-        ResolveCase { "", "/index.html", "text/html" },
+    testing::Values(ResolveCase { "/", "/index.html", "text/html" }, ResolveCase { "", "/index.html", "text/html" },
         ResolveCase { "/index.html", "/index.html", "text/html" },
         // Client-side routes answer the entry document, which routes in the page.
         ResolveCase { "/dashboard", "/index.html", "text/html" },
         ResolveCase { "/admin/apartments/", "/index.html", "text/html" },
-        ResolveCase { "/about", "/about.html", "text/html" },
-        ResolveCase { "/about/", "/about.html", "text/html" },
+        ResolveCase { "/about", "/about.html", "text/html" }, ResolveCase { "/about/", "/about.html", "text/html" },
         ResolveCase { "/admin", "/admin/index.html", "text/html" },
         ResolveCase { "/assets/index-Fx3d4e5f.js", "/assets/index-Fx3d4e5f.js", "text/javascript" },
         ResolveCase { "/assets/greeting-Fx1a2b3c.mjs", "/assets/greeting-Fx1a2b3c.mjs", "text/javascript" },
@@ -74,8 +71,8 @@ TEST_P(BadPathTest, NeverLeavesTheTable)
 
 INSTANTIATE_TEST_SUITE_P(Lookup, BadPathTest,
     testing::Values("/../../../../etc/passwd", "/assets/../logo.svg", "/%2e%2e/%2e%2e/etc/passwd",
-        "/..%2F..%2Fetc%2Fpasswd", "/logo%zz.svg", "/logo.svg%", "/logo.svg%00", "/logo.svg%00.png",
-        "//etc/passwd", "/C:%5CWindows%5Cwin.ini"),
+        "/..%2F..%2Fetc%2Fpasswd", "/logo%zz.svg", "/logo.svg%", "/logo.svg%00", "/logo.svg%00.png", "//etc/passwd",
+        "/C:%5CWindows%5Cwin.ini"),
     [](auto const& info) { return "case" + std::to_string(info.index); });
 
 TEST(ResolveAssetTest, EncodedSlashesStayInsideTheTable)

@@ -145,6 +145,7 @@ int main(int argc, char** argv)
     compress_all(files, quality);
 
     std::vector<std::string> keys;
+    keys.reserve(files.size());
     for (auto const& file : files)
         keys.push_back(file.key);
     auto index = Treplinor::PerfectHash::build(keys);
@@ -158,7 +159,8 @@ int main(int argc, char** argv)
     std::uint64_t offset = 0;
     for (auto const& file : files) {
         offsets.push_back(offset);
-        blob.write(reinterpret_cast<char const*>(file.compressed.data()), static_cast<std::streamsize>(file.compressed.size()));
+        blob.write(reinterpret_cast<char const*>(file.compressed.data()),
+            static_cast<std::streamsize>(file.compressed.size()));
         offset += file.compressed.size();
     }
     blob.close();
@@ -185,15 +187,16 @@ int main(int argc, char** argv)
            << "    \".globl " << symbol << "\\n\"\n"
            << "    \".hidden " << symbol << "\\n\"\n"
            << "    \"" << symbol << ":\\n\"\n"
-           << "    \".incbin \\\"" << assembler_string(assembler_string(fs::absolute(blob_path).string())) << "\\\"\\n\"\n"
+           << "    \".incbin \\\"" << assembler_string(assembler_string(fs::absolute(blob_path).string()))
+           << "\\\"\\n\"\n"
            << "    \".byte 0\\n\"\n"
            << "    \".previous\\n\");\n\n"
            << "extern \"C\" unsigned char const " << symbol << "[];\n\n"
            << "namespace Treplinor {\n\nnamespace {\n\n"
            << "constexpr AssetEntry ENTRIES[] = {\n";
     for (auto i : key_at_slot) {
-        source << "    { " << cpp_string_literal(files[i].key) << ", " << offsets[i] << "U, " << files[i].compressed.size()
-               << "U, " << files[i].original_size << "U },\n";
+        source << "    { " << cpp_string_literal(files[i].key) << ", " << offsets[i] << "U, "
+               << files[i].compressed.size() << "U, " << files[i].original_size << "U },\n";
     }
     source << "};\n\nconstexpr std::uint32_t SEEDS[] = {";
     for (std::size_t i = 0; i < index->seeds.size(); ++i)

@@ -16,10 +16,11 @@ using Bytes = std::vector<unsigned char>;
 void finish(WebKitURISchemeRequest* request, guint status, char const* content_type, Bytes bytes)
 {
     auto* owned = new Bytes(std::move(bytes));
-    GBytes* body = g_bytes_new_with_free_func(owned->data(), owned->size(),
-        [](gpointer data) { delete static_cast<Bytes*>(data); }, owned);
+    GBytes* body = g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer data) { delete static_cast<Bytes*>(data); }, owned);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+    WebKitURISchemeResponse* response
+        = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
     webkit_uri_scheme_response_set_status(response, status, nullptr);
     webkit_uri_scheme_response_set_content_type(response, content_type);
     webkit_uri_scheme_request_finish_with_response(request, response);

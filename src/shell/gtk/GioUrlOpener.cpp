@@ -24,7 +24,8 @@ void on_launched(GObject*, GAsyncResult* result, gpointer data)
 
 void GioUrlOpener::open_url(std::string const& url, Completion completion)
 {
-    g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, on_launched, new Completion(std::move(completion)));
+    g_app_info_launch_default_for_uri_async(
+        url.c_str(), nullptr, nullptr, on_launched, new Completion(std::move(completion)));
 }
 
 }

@@ -65,10 +65,7 @@ bool GtkShell::register_url_scheme(std::string_view)
     return false;
 }
 
-void GtkShell::subscribe_to_deep_links(DeepLinkHandler handler)
-{
-    m_deep_link_handler = std::move(handler);
-}
+void GtkShell::subscribe_to_deep_links(DeepLinkHandler handler) { m_deep_link_handler = std::move(handler); }
 
 void GtkShell::create_main_window(MainWindowConfig const& config, std::string const& entry_url)
 {
@@ -112,7 +109,8 @@ WebKitWebView* GtkShell::open_window(bool controlled_by_automation)
     g_signal_connect(m_window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
         static_cast<GtkShell*>(self)->m_window = nullptr;
         gtk_main_quit();
-    }), this);
+    }),
+        this);
 
     webkit_web_view_load_uri(view, m_entry_url.c_str());
     if (m_configuration.measure_startup)

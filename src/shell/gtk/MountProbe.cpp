@@ -27,7 +27,8 @@ void on_answer(GObject* source, GAsyncResult* result, gpointer data)
     g_object_unref(value);
     if (!mounted || !probe->view)
         return;
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - probe->started_at);
+    auto elapsed
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - probe->started_at);
     std::fprintf(stderr, "treplinor-desktop: ui-mounted pid=%d ms-since-main=%lld\n", getpid(),
         static_cast<long long>(elapsed.count()));
     std::fflush(stderr);
@@ -43,7 +44,8 @@ gboolean poll(gpointer data)
     }
     if (!probe->waiting_for_answer) {
         probe->waiting_for_answer = true;
-        webkit_web_view_evaluate_javascript(probe->view, MOUNTED_CHECK, -1, nullptr, nullptr, nullptr, on_answer, probe);
+        webkit_web_view_evaluate_javascript(
+            probe->view, MOUNTED_CHECK, -1, nullptr, nullptr, nullptr, on_answer, probe);
     }
     return G_SOURCE_CONTINUE;
 }

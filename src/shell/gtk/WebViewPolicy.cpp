@@ -36,10 +36,7 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
     return nullptr;
 }
 
-void on_close(WebKitWebView*, gpointer window)
-{
-    gtk_widget_destroy(GTK_WIDGET(window));
-}
+void on_close(WebKitWebView*, gpointer window) { gtk_widget_destroy(GTK_WIDGET(window)); }
 
 }
 

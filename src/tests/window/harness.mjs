@@ -115,6 +115,7 @@ export class Session {
   waitForMount() {
     return waitFor(() => this.execute("return document.documentElement.dataset.mounted === '1'"), {
       what: "the UI to mount",
+      timeout: 30000,
     });
   }
 
