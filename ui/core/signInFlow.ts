@@ -1,10 +1,13 @@
 import { ApiError } from './ApiError';
 import { AuthState } from './AuthState';
 import { loadUser } from './loadUser';
+import { PermissionStore } from './PermissionStore';
 import { SessionStore, type SessionUser } from './SessionStore';
 
 /** After any sign-in: publish the user and load the user's associations. */
 export async function finishSignIn(user: SessionUser): Promise<void> {
+  // Snapshots cached for whoever was signed in before (a session that expired) are not this user's.
+  PermissionStore.reset();
   AuthState.setUser(user);
   await AuthState.loadTenants();
 }

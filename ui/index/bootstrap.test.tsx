@@ -79,7 +79,8 @@ describe('mounting', () => {
     });
 
     // The body was replaced by the entry document's, so queries start from it rather than `screen`.
-    expect(within(document.body).getByRole('heading', { name: 'Treplinor' })).toBeInTheDocument();
+    // While the session is being restored only the logo is drawn.
+    expect(within(document.body).getByRole('img', { name: 'Treplinor' })).toBeInTheDocument();
     expect(document.documentElement.dataset.mounted).toBe('1');
     const splash = document.getElementById('splash');
     expect(splash?.classList.contains('splash-out')).toBe(false);

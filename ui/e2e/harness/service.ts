@@ -1,5 +1,5 @@
 import { spawn, execFile, type ChildProcess } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
@@ -17,9 +17,16 @@ export interface RunningService {
   /** Origin serving both the built UI and the API, e.g. http://127.0.0.1:41234 */
   url: string;
   dbFile: string;
+  /** Stops the service and removes its database. */
   stop(): Promise<void>;
+  /** Stops the process but keeps the database, so that `resume` continues where it stopped. */
+  pause(): Promise<void>;
+  /** Starts the service again on the same port and database. */
+  resume(): Promise<void>;
   /** Mail the service has "sent", newest last. */
   outbox(): Promise<OutboxMail[]>;
+  /** Runs SQL on the service's database, for states the demo data does not have. */
+  sql(statement: string): Promise<void>;
 }
 
 export interface OutboxMail {
@@ -32,21 +39,31 @@ export interface OutboxMail {
 export async function startService(options: { demo?: boolean } = {}): Promise<RunningService> {
   const dir = await mkdtemp(path.join(tmpdir(), 'treplinor-e2e-'));
   const dbFile = path.join(dir, 'service.db');
-  const args = ['--db', dbFile, '--port', '0', '--ui', path.join(uiDir, 'dist')];
-  if (options.demo ?? true) args.push('--demo');
-  const child = spawn(serviceBinary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  const baseArgs = ['--db', dbFile, '--ui', path.join(uiDir, 'dist')];
+  if (options.demo ?? true) baseArgs.push('--demo');
+
+  let child = spawn(serviceBinary, [...baseArgs, '--port', '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
   const url = await waitForListeningLine(child);
+  const port = new URL(url).port;
+
+  const stopProcess = async () => {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const exited = new Promise((resolve) => child.once('exit', resolve));
+    child.kill('SIGTERM');
+    await exited;
+  };
 
   return {
     url,
     dbFile,
     async stop() {
-      if (child.exitCode === null) {
-        const exited = new Promise((resolve) => child.once('exit', resolve));
-        child.kill('SIGTERM');
-        await exited;
-      }
+      await stopProcess();
       await rm(dir, { recursive: true, force: true });
+    },
+    pause: stopProcess,
+    async resume() {
+      child = spawn(serviceBinary, [...baseArgs, '--port', port], { stdio: ['ignore', 'pipe', 'pipe'] });
+      await waitForListeningLine(child);
     },
     async outbox() {
       const { stdout } = await run(serviceBinary, ['--db', dbFile, '--print-outbox']);
@@ -55,7 +72,22 @@ export async function startService(options: { demo?: boolean } = {}): Promise<Ru
         .filter((line) => line.trim() !== '')
         .map((line) => JSON.parse(line) as OutboxMail);
     },
+    async sql(statement) {
+      await run('sqlite3', ['-cmd', '.timeout 5000', dbFile, statement]);
+    },
   };
+}
+
+export interface DemoSettings {
+  domain: string;
+  password: string;
+}
+
+/** The demo accounts' domain and shared password, as the service is configured with them. */
+export async function demoSettings(): Promise<DemoSettings> {
+  const text = await readFile(path.resolve(uiDir, '../service/demo/settings.json'), 'utf8');
+  const settings = JSON.parse(text) as { demo_domain: string; demo_password: string };
+  return { domain: settings.demo_domain, password: settings.demo_password };
 }
 
 function waitForListeningLine(child: ChildProcess): Promise<string> {
@@ -75,6 +107,10 @@ function waitForListeningLine(child: ChildProcess): Promise<string> {
     child.once('exit', (code) => {
       clearTimeout(timer);
       reject(new Error(`service exited with ${code}:\n${seen}`));
+    });
+    child.once('error', (error) => {
+      clearTimeout(timer);
+      reject(new Error(`service could not be started (${serviceBinary}): ${error.message}`));
     });
   });
 }
