@@ -62,11 +62,11 @@ describe('computeColumnLayout', () => {
     ];
     const narrow = layout(420, columns);
     expect(widths(narrow)).toEqual([120, 300]);
-    expect(narrow.slots[0]!.showShort).toBe(true);
+    expect(narrow.slots[0]?.showShort).toBe(true);
 
     const wide = layout(600, columns);
-    expect(wide.slots[0]!.width).toBeGreaterThanOrEqual(161);
-    expect(wide.slots[0]!.showShort).toBe(false);
+    expect(wide.slots[0]?.width).toBeGreaterThanOrEqual(161);
+    expect(wide.slots[0]?.showShort).toBe(false);
   });
 
   it('subtracts the selection column and keeps the sum exact', () => {
@@ -111,8 +111,8 @@ describe('computeColumnLayout', () => {
     );
     const frozenSlots = result.slots.filter((slot) => slot.frozenLeft !== null);
     expect(frozenSlots.map((slot) => slot.key)).toEqual(frozen);
-    expect(frozenSlots[0]!.frozenLeft).toBe(38);
-    expect(frozenSlots.at(-1)!.lastFrozen).toBe(true);
+    expect(frozenSlots[0]?.frozenLeft).toBe(38);
+    expect(frozenSlots.at(-1)?.lastFrozen).toBe(true);
   });
 
   it('freezes nothing while the content fits', () => {

@@ -126,31 +126,28 @@ function columnsBeyond(visible: readonly Sized[], max: number): Set<string> {
 }
 
 /** Widths between base and target: shrunk towards base, or grown by flex up to maxWidth, to meet `available`. */
-function distribute(visible: readonly Sized[], base: readonly number[], available: number): number[] {
-  const widths = visible.map((entry, i) =>
-    Math.max(base[i]!, Math.min(entry.preferred, entry.column.maxWidth ?? Infinity)),
-  );
+function distribute(visible: readonly Sized[], useHard: boolean, available: number): number[] {
+  const work = visible.map((entry) => {
+    const base = useHard ? entry.hard : entry.soft;
+    const max = entry.column.maxWidth ?? Infinity;
+    return { base, max, flex: entry.column.flex ?? 0, width: Math.max(base, Math.min(entry.preferred, max)) };
+  });
+  const total = () => sum(work.map((entry) => entry.width));
   for (let pass = 0; pass < SHRINK_PASSES; pass++) {
-    const excess = sum(widths) - available;
-    const room = sum(widths.map((width, i) => width - base[i]!));
+    const excess = total() - available;
+    const room = sum(work.map((entry) => entry.width - entry.base));
     if (excess <= 0.01 || room <= 0.01) break;
     const share = Math.min(1, excess / room);
-    widths.forEach((width, i) => {
-      widths[i] = Math.max(base[i]!, width - (width - base[i]!) * share);
-    });
+    for (const entry of work) entry.width = Math.max(entry.base, entry.width - (entry.width - entry.base) * share);
   }
   for (let pass = 0; pass < GROW_PASSES; pass++) {
-    const spare = available - sum(widths);
-    const growing = visible
-      .map((entry, i) => ({ i, flex: entry.column.flex ?? 0, max: entry.column.maxWidth ?? Infinity }))
-      .filter((entry) => entry.flex > 0 && widths[entry.i]! < entry.max);
+    const spare = available - total();
+    const growing = work.filter((entry) => entry.flex > 0 && entry.width < entry.max);
     const weight = sum(growing.map((entry) => entry.flex));
     if (spare <= 0.01 || weight <= 0) break;
-    for (const entry of growing) {
-      widths[entry.i] = Math.min(entry.max, widths[entry.i]! + (spare * entry.flex) / weight);
-    }
+    for (const entry of growing) entry.width = Math.min(entry.max, entry.width + (spare * entry.flex) / weight);
   }
-  return widths;
+  return work.map((entry) => entry.width);
 }
 
 /** Rounds each width so that the running totals are whole: the rounded widths add up to the rounded total. */
@@ -183,9 +180,8 @@ export function computeColumnLayout(input: LayoutInput): ColumnLayout {
   const room = Math.max(0, available - toggleWidth);
 
   const softFits = sum(visible.map((entry) => entry.soft)) <= room;
-  const base = visible.map((entry) => (softFits ? entry.soft : entry.hard));
-  const widths = roundCumulatively(distribute(visible, base, room));
-  const widthOf = new Map(visible.map((entry, i) => [entry.column.key, widths[i]!]));
+  const widths = roundCumulatively(distribute(visible, !softFits, room));
+  const widthOf = new Map(visible.map((entry, i) => [entry.column.key, widths[i] ?? 0]));
 
   const columnsWidth = sum(widths);
   const filler = Math.max(0, room - columnsWidth);
@@ -237,8 +233,8 @@ function frozenColumns(
   const last = identity >= 0 ? identity : frozenFirstColumn ? 0 : -1;
   const keys: string[] = [];
   let total = selectionWidth;
-  for (let i = 0; i <= last; i++) {
-    const key = visible[i]!.column.key;
+  for (const entry of visible.slice(0, last + 1)) {
+    const key = entry.column.key;
     total += widthOf.get(key) ?? 0;
     if (total > containerWidth * FROZEN_SHARE) break;
     keys.push(key);

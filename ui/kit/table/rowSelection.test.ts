@@ -8,11 +8,11 @@ describe('row selection', () => {
     const all = selectAllOrNone(new Set(['b']), keys);
     expect([...all]).toEqual(keys);
     expect(headerCheck(all, keys)).toBe('all');
-    const none = selectAllOrNone(all, keys);
+    const none = selectAllOrNone<string>(all, keys);
     expect(none.size).toBe(0);
     expect(headerCheck(none, keys)).toBe('none');
     expect(headerCheck(toggleKey(none, 'c'), keys)).toBe('some');
-    expect(headerCheck(new Set(), [])).toBe('none');
+    expect(headerCheck(new Set<string>(), [])).toBe('none');
   });
 
   it('createSelection holds the keys, counts them and tells its listeners', () => {

@@ -1,0 +1,99 @@
+import { memo, type CSSProperties, type MouseEvent } from 'react';
+import { Checkbox } from '../Checkbox';
+import { cx } from '../cx';
+import { toneColor, toneTint, type Tone } from '../tone';
+import type { ColumnLayout } from './columnLayout';
+import type { DataTableColumn } from './types';
+import { cellContent, columnAlign, columnLabel, frozenStyle, type PlacedColumn } from './visibleColumns';
+
+type BodyRowProps<T> = {
+  id: string;
+  row: T;
+  index: number;
+  top: number;
+  height: number;
+  placed: readonly PlacedColumn<T>[];
+  /** Columns hidden for width, shown in the secondary line. */
+  secondary: readonly DataTableColumn<T>[];
+  layout: ColumnLayout;
+  template: string;
+  selectable: boolean;
+  selected: boolean;
+  active: boolean;
+  cursor: boolean;
+  tone: Tone | undefined;
+  onToggle: (index: number) => void;
+  onClick: (event: MouseEvent<HTMLDivElement>, index: number) => void;
+  onDoubleClick: (event: MouseEvent<HTMLDivElement>, index: number) => void;
+};
+
+function BodyRowImpl<T>(props: BodyRowProps<T>) {
+  const { row, index, placed, layout, secondary } = props;
+  const style: CSSProperties = {
+    gridTemplateColumns: props.template,
+    height: props.height,
+    transform: `translateY(${props.top}px)`,
+    ...(props.tone && props.tone !== 'neutral' ? { '--row-tone': toneTint(props.tone) } : {}),
+  };
+  return (
+    <div
+      id={props.id}
+      role="row"
+      aria-rowindex={index + 2}
+      aria-selected={props.selectable ? props.selected : undefined}
+      data-index={index}
+      className={cx(
+        'k-table__row k-table__row--body',
+        secondary.length > 0 && 'has-secondary',
+        props.tone && props.tone !== 'neutral' && 'has-tone',
+        props.selected && 'is-selected',
+        props.active && 'is-active',
+        props.cursor && 'is-cursor',
+      )}
+      style={style}
+      onClick={(event) => props.onClick(event, index)}
+      onDoubleClick={(event) => props.onDoubleClick(event, index)}
+    >
+      {layout.selectionWidth > 0 && (
+        <div role="gridcell" className={cx('k-table__cell k-table__select', layout.frozen && 'is-frozen')}>
+          <Checkbox checked={props.selected} ariaLabel={`Selectează rândul ${index + 1}`} onChange={() => props.onToggle(index)} />
+        </div>
+      )}
+      {placed.map(({ column, slot }) => {
+        const tone = column.cellTone?.(row);
+        return (
+          <div
+            key={column.key}
+            role="gridcell"
+            className={cx(
+              'k-table__cell',
+              `is-${columnAlign(column)}`,
+              column.numeric && 'is-numeric',
+              column.identity && 'is-identity',
+              slot.frozenLeft !== null && 'is-frozen',
+              slot.lastFrozen && 'is-last-frozen',
+              column.class,
+            )}
+            style={{ ...frozenStyle(slot.frozenLeft), ...(tone ? { color: toneColor(tone) } : {}) }}
+          >
+            {cellContent(column, row, index)}
+          </div>
+        );
+      })}
+      {layout.toggleWidth > 0 && <div role="presentation" className="k-table__cell" />}
+      {layout.filler > 0 && <div role="presentation" className="k-table__cell k-table__filler" />}
+      {secondary.length > 0 && (
+        <div role="presentation" className="k-table__secondary" style={{ paddingLeft: layout.selectionWidth + 12 }}>
+          {secondary.map((column) => (
+            <span key={column.key} className="k-table__secondary-item">
+              <span className="k-table__secondary-label">{column.shortLabel ?? columnLabel(column) ?? column.key}</span>{' '}
+              {cellContent(column, row, index)}
+            </span>
+          ))}
+        </div>
+      )}
+    </div>
+  );
+}
+
+export const BodyRow = memo(BodyRowImpl) as typeof BodyRowImpl;

@@ -1,0 +1,20 @@
+import path from 'node:path';
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+
+// Test-only build of the kit fixture page (browser tests and figures). Its output never ships with the app.
+const root = path.resolve(import.meta.dirname, 'e2e/fixtures');
+
+export default defineConfig({
+  root,
+  plugins: [react()],
+  base: '/',
+  logLevel: 'warn',
+  build: {
+    outDir: path.resolve(import.meta.dirname, 'node_modules/.kit-fixtures'),
+    emptyOutDir: true,
+    target: 'es2022',
+    assetsInlineLimit: 0,
+    rollupOptions: { input: path.join(root, 'kit.html') },
+  },
+});
