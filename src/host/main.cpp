@@ -1,6 +1,7 @@
 #include "core/AppOrigin.h"
 #include "core/EmbeddedAssets.h"
 #include "core/HostConfiguration.h"
+#include "host/HostServices.h"
 #include "host/HostStartup.h"
 #include "host/StartupThread.h"
 #include "shell/FileLogUrlOpener.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 #include <variant>
 
 namespace {
@@ -57,6 +59,14 @@ std::unique_ptr<Treplinor::UrlOpener> make_url_opener()
     return std::make_unique<Treplinor::GioUrlOpener>();
 }
 
+// The same executable with the same arguments, in place of this process; the
+// web processes end with the old one.
+void restart(char** argv)
+{
+    execv("/proc/self/exe", argv);
+    std::perror("treplinor-desktop: restart");
+}
+
 }
 
 int main(int argc, char** argv)
@@ -72,10 +82,20 @@ int main(int argc, char** argv)
     Treplinor::PaymentEmbedFlag payment_embed_active;
     auto opener = make_url_opener();
     Treplinor::NavigationController navigation(payment_embed_active, *opener);
-    Treplinor::GtkShell shell(configuration, Treplinor::embedded_ui_assets(), navigation, started_at);
+    Treplinor::GtkShell* shell_pointer = nullptr;
+    Treplinor::HostServices services(
+        configuration, payment_embed_active, *opener, [&] { return shell_pointer ? shell_pointer->main_window() : nullptr; });
+    Treplinor::GtkShell shell(configuration, Treplinor::embedded_ui_assets(), navigation, services.bridge(), started_at);
+    shell_pointer = &shell;
 
     std::string const entry_url(configuration.development_mode ? Treplinor::DEV_SERVER_URL : Treplinor::APP_ENTRY_URL);
     if (!Treplinor::start_host(shell, entry_url))
         fail_startup("eroare la pornirea aplicației Treplinor");
-    return shell.run();
+    int const status = shell.run();
+    if (services.restart_requested())
+        restart(argv);
+    // A file command may still wait on a dialog that closed with the window;
+    // the process ends here without waiting for its worker.
+    std::fflush(nullptr);
+    _exit(status);
 }

@@ -6,11 +6,21 @@ namespace Treplinor {
 
 void FileLogUrlOpener::open_url(std::string const& url, Completion completion)
 {
-    std::ofstream log(m_log_path, std::ios::app);
-    log << url << '\n';
-    log.flush();
+    bool written;
+    {
+        std::lock_guard lock(m_mutex);
+        std::ofstream log(m_log_path, std::ios::app);
+        log << url << '\n';
+        log.flush();
+        written = static_cast<bool>(log);
+    }
     if (completion)
-        completion(log ? std::nullopt : std::optional<std::string>("cannot write " + m_log_path));
+        completion(written ? std::nullopt : std::optional<std::string>("cannot write " + m_log_path));
+}
+
+void FileLogUrlOpener::open_file(std::string const& path, Completion completion)
+{
+    open_url("file://" + path, std::move(completion));
 }
 
 }

@@ -74,6 +74,7 @@ public:
         if (completion)
             completion("no browser");
     }
+    void open_file(std::string const& path, Completion completion) override { open_url("file://" + path, completion); }
     std::vector<std::string> opened;
 };
 

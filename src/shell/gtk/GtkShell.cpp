@@ -28,10 +28,11 @@ bool has_gpu_render_node()
 }
 
 GtkShell::GtkShell(HostConfiguration const& configuration, AssetTable const& assets, NavigationController& navigation,
-    std::chrono::steady_clock::time_point started_at)
+    CommandBridge& bridge, std::chrono::steady_clock::time_point started_at)
     : m_configuration(configuration)
     , m_assets(assets)
     , m_navigation(navigation)
+    , m_bridge(bridge)
     , m_started_at(started_at)
 {
     // A persistent data manager keeps the app origin's local storage across runs.
@@ -39,6 +40,7 @@ GtkShell::GtkShell(HostConfiguration const& configuration, AssetTable const& ass
         "base-cache-directory", m_configuration.cache_directory.c_str(), nullptr);
     m_context = webkit_web_context_new_with_website_data_manager(m_data_manager);
     register_app_scheme(m_context, m_assets);
+    m_bridge.attach_to_context(m_context);
     if (m_configuration.automation) {
         webkit_web_context_set_automation_allowed(m_context, TRUE);
         g_signal_connect(m_context, "automation-started", G_CALLBACK(on_automation_started), this);
@@ -53,8 +55,9 @@ GtkShell::~GtkShell()
 
 bool GtkShell::start_service(NativeService service)
 {
-    // Only the URL opener exists so far; it needs no start-up of its own.
-    // The other services plug in here as they are built.
+    // The services built so far (opener, dialogs, notifications, the push
+    // plugin, process) have no start-up work of their own on this desktop;
+    // their commands are on the bridge before the window exists.
     static_cast<void>(service);
     return true;
 }
@@ -88,8 +91,10 @@ WebKitWebView* GtkShell::open_window(bool controlled_by_automation)
     if (!has_gpu_render_node())
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_context, "settings", settings,
-        "is-controlled-by-automation", controlled_by_automation, nullptr));
+        "is-controlled-by-automation", controlled_by_automation, "user-content-manager", m_bridge.content_manager(),
+        nullptr));
     g_object_unref(settings);
+    m_bridge.set_view(view);
 
     m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     auto* window = GTK_WINDOW(m_window);

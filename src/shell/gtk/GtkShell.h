@@ -4,6 +4,7 @@
 #include "core/HostConfiguration.h"
 #include "shell/NavigationController.h"
 #include "shell/Shell.h"
+#include "shell/gtk/CommandBridge.h"
 
 #include <chrono>
 #include <optional>
@@ -19,7 +20,7 @@ class GtkShell final : public Shell {
 public:
     // GTK must already be initialised.
     GtkShell(HostConfiguration const& configuration, AssetTable const& assets, NavigationController& navigation,
-        std::chrono::steady_clock::time_point started_at);
+        CommandBridge& bridge, std::chrono::steady_clock::time_point started_at);
     ~GtkShell() override;
     GtkShell(GtkShell const&) = delete;
     GtkShell& operator=(GtkShell const&) = delete;
@@ -30,6 +31,9 @@ public:
     void create_main_window(MainWindowConfig const& config, std::string const& entry_url) override;
     int run() override;
 
+    // Null until the window exists and after it has closed.
+    GtkWindow* main_window() const { return m_window ? GTK_WINDOW(m_window) : nullptr; }
+
 private:
     WebKitWebView* open_window(bool controlled_by_automation);
     static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
@@ -38,6 +42,7 @@ private:
     HostConfiguration const& m_configuration;
     AssetTable const& m_assets;
     NavigationController& m_navigation;
+    CommandBridge& m_bridge;
     std::chrono::steady_clock::time_point m_started_at;
     WebKitWebsiteDataManager* m_data_manager { nullptr };
     WebKitWebContext* m_context { nullptr };

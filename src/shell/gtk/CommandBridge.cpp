@@ -1,0 +1,331 @@
+#include "shell/gtk/CommandBridge.h"
+
+#include "core/PercentDecode.h"
+#include "core/Url.h"
+#include "shell/gtk/BridgeScript.h"
+#include "shell/gtk/MainThread.h"
+
+#include <libsoup/soup.h>
+
+#include <cstring>
+#include <random>
+
+namespace Treplinor {
+
+namespace {
+
+std::string random_token()
+{
+    std::random_device random;
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", random());
+        token += part;
+    }
+    return token;
+}
+
+std::string origin_of(char const* uri)
+{
+    auto url = uri ? parse_url(uri) : std::nullopt;
+    if (!url || !url->has_authority)
+        return {};
+    return url->scheme + "://" + url->host + (url->port ? ":" + *url->port : "");
+}
+
+// Same length and bytes, without stopping at the first difference.
+bool equal_in_constant_time(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+// The reply of one script message, answered once on the main loop.
+struct ScriptReply {
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+
+    void answer(CommandResult const& result)
+    {
+        if (auto const* value = std::get_if<nlohmann::json>(&result)) {
+            JSCValue* text = jsc_value_new_string(context, value->dump().c_str());
+            webkit_script_message_reply_return_value(reply, text);
+            g_object_unref(text);
+        } else {
+            webkit_script_message_reply_return_error_message(reply, std::get<Rejection>(result).text.c_str());
+        }
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    }
+};
+
+void reject_message(WebKitScriptMessageReply* reply, char const* text)
+{
+    webkit_script_message_reply_return_error_message(reply, text);
+}
+
+SoupMessageHeaders* cors_headers(std::string const& origin)
+{
+    auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    if (!origin.empty()) {
+        soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
+        soup_message_headers_append(headers, "Vary", "Origin");
+    }
+    soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST, OPTIONS");
+    soup_message_headers_append(headers, "Access-Control-Allow-Headers", "content-type, x-filename, x-treplinor-token");
+    soup_message_headers_append(headers, "Access-Control-Max-Age", "600");
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
+    return headers;
+}
+
+void finish_ipc(WebKitURISchemeRequest* request, std::string const& origin, guint status, char const* content_type,
+    std::string body)
+{
+    auto* owned = new std::string(std::move(body));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response
+        = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_status(response, status, nullptr);
+    webkit_uri_scheme_response_set_content_type(response, content_type);
+    webkit_uri_scheme_response_set_http_headers(response, cors_headers(origin));
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+void finish_ipc_result(WebKitURISchemeRequest* request, std::string const& origin, CommandResult const& result)
+{
+    if (auto const* value = std::get_if<nlohmann::json>(&result))
+        finish_ipc(request, origin, 200, "application/json", value->dump());
+    else
+        finish_ipc(request, origin, 400, "text/plain; charset=utf-8", std::get<Rejection>(result).text);
+}
+
+std::string header_value(SoupMessageHeaders* headers, char const* name)
+{
+    char const* value = headers ? soup_message_headers_get_one(headers, name) : nullptr;
+    return value ? value : "";
+}
+
+// One raw-byte call while its body is read from the page.
+struct IpcCall {
+    WebKitURISchemeRequest* request;
+    std::string origin;
+    CommandCall call;
+    CommandRouter const* router;
+    GOutputStream* sink;
+};
+
+void on_body_read(GObject*, GAsyncResult* result, gpointer data)
+{
+    auto* pending = static_cast<IpcCall*>(data);
+    GError* error = nullptr;
+    g_output_stream_splice_finish(pending->sink, result, &error);
+    if (error) {
+        finish_ipc(pending->request, pending->origin, 400, "text/plain; charset=utf-8",
+            "Command " + pending->call.name + " lost its body: " + error->message);
+        g_error_free(error);
+    } else {
+        auto* memory = G_MEMORY_OUTPUT_STREAM(pending->sink);
+        auto const* data_start = static_cast<unsigned char const*>(g_memory_output_stream_get_data(memory));
+        auto& body = std::get<RawArguments>(pending->call.arguments).body;
+        body.assign(data_start, data_start + g_memory_output_stream_get_data_size(memory));
+        g_object_unref(pending->sink);
+        pending->sink = nullptr;
+        auto* request = pending->request;
+        auto origin = pending->origin;
+        pending->router->dispatch(std::move(pending->call), [request, origin](CommandResult outcome) {
+            invoke_on_main([request, origin, outcome = std::move(outcome)] {
+                finish_ipc_result(request, origin, outcome);
+                g_object_unref(request);
+            });
+        });
+        delete pending;
+        return;
+    }
+    g_object_unref(pending->sink);
+    g_object_unref(pending->request);
+    delete pending;
+}
+
+}
+
+CommandBridge::CommandBridge(CommandRouter const& router, std::vector<std::string> allowed_origins)
+    : m_router(router)
+    , m_allowed_origins(std::move(allowed_origins))
+    , m_token(random_token())
+{
+    m_content_manager = webkit_user_content_manager_new();
+    std::string const handler_name(MESSAGE_HANDLER_NAME);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        m_content_manager, handler_name.c_str(), nullptr);
+    g_signal_connect(m_content_manager, ("script-message-with-reply-received::" + handler_name).c_str(),
+        G_CALLBACK(on_script_message), this);
+    // Top frame only: a frame inside the UI (the card processor's page) gets no bridge.
+    auto* script = webkit_user_script_new(bridge_script(m_allowed_origins, m_token).c_str(),
+        WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(m_content_manager, script);
+    webkit_user_script_unref(script);
+}
+
+CommandBridge::~CommandBridge()
+{
+    if (m_view)
+        g_object_weak_unref(G_OBJECT(m_view), on_view_destroyed, this);
+    g_clear_object(&m_content_manager);
+}
+
+void CommandBridge::attach_to_context(WebKitWebContext* context)
+{
+    std::string const scheme(IPC_SCHEME);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_ipc_request, this, nullptr);
+    // Lets the app origin fetch it with CORS, as it does the local service.
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(
+        webkit_web_context_get_security_manager(context), scheme.c_str());
+}
+
+void CommandBridge::set_view(WebKitWebView* view)
+{
+    if (m_view)
+        g_object_weak_unref(G_OBJECT(m_view), on_view_destroyed, this);
+    m_view = view;
+    if (m_view)
+        g_object_weak_ref(G_OBJECT(m_view), on_view_destroyed, this);
+}
+
+void CommandBridge::on_view_destroyed(gpointer self, GObject*) { static_cast<CommandBridge*>(self)->m_view = nullptr; }
+
+bool CommandBridge::is_allowed_origin(std::string_view origin) const
+{
+    for (auto const& allowed : m_allowed_origins) {
+        if (allowed == origin)
+            return true;
+    }
+    return false;
+}
+
+bool CommandBridge::has_token(std::string_view token) const { return equal_in_constant_time(token, m_token); }
+
+// The script only installs itself on the allowed origins; the main frame is
+// checked here again in case another page ever got there.
+bool CommandBridge::is_trusted_page() const
+{
+    return m_view && is_allowed_origin(origin_of(webkit_web_view_get_uri(m_view)));
+}
+
+gboolean CommandBridge::on_script_message(
+    WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data)
+{
+    auto& self = *static_cast<CommandBridge*>(data);
+    if (!jsc_value_is_string(value)) {
+        reject_message(reply, "malformed command");
+        return TRUE;
+    }
+    char* text = jsc_value_to_string(value);
+    auto message = nlohmann::json::parse(text, nullptr, false);
+    g_free(text);
+    if (!message.is_object() || !message.value("cmd", nlohmann::json()).is_string()) {
+        reject_message(reply, "malformed command");
+        return TRUE;
+    }
+    auto token = message.value("token", nlohmann::json());
+    if (!token.is_string() || !self.has_token(token.get<std::string>()) || !self.is_trusted_page()) {
+        reject_message(reply, "command refused: the page is not the application");
+        return TRUE;
+    }
+    CommandCall call { message["cmd"].get<std::string>(), message.value("args", nlohmann::json::object()) };
+    auto* pending = new ScriptReply { webkit_script_message_reply_ref(reply),
+        JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))) };
+    self.m_router.dispatch(std::move(call), [pending](CommandResult result) {
+        invoke_on_main([pending, result = std::move(result)] {
+            pending->answer(result);
+            delete pending;
+        });
+    });
+    return TRUE;
+}
+
+void CommandBridge::on_ipc_request(WebKitURISchemeRequest* request, gpointer data)
+{
+    auto& self = *static_cast<CommandBridge*>(data);
+    auto* headers = webkit_uri_scheme_request_get_http_headers(request);
+    auto origin = header_value(headers, "Origin");
+    if (!self.is_allowed_origin(origin)) {
+        finish_ipc(request, {}, 403, "text/plain; charset=utf-8", "command refused: the page is not the application");
+        return;
+    }
+    char const* method = webkit_uri_scheme_request_get_http_method(request);
+    if (method && std::strcmp(method, "OPTIONS") == 0) {
+        finish_ipc(request, origin, 204, "text/plain", {});
+        return;
+    }
+    if (!method || std::strcmp(method, "POST") != 0) {
+        finish_ipc(request, origin, 405, "text/plain; charset=utf-8", "commands are sent with POST");
+        return;
+    }
+    if (!self.has_token(header_value(headers, std::string(TOKEN_HEADER).c_str())) || !self.is_trusted_page()) {
+        finish_ipc(request, origin, 403, "text/plain; charset=utf-8", "command refused: the page is not the application");
+        return;
+    }
+    self.handle_ipc_post(request);
+}
+
+void CommandBridge::handle_ipc_post(WebKitURISchemeRequest* request)
+{
+    auto* headers = webkit_uri_scheme_request_get_http_headers(request);
+    auto origin = header_value(headers, "Origin");
+    auto url = parse_url(webkit_uri_scheme_request_get_uri(request));
+    std::string name;
+    if (url && url->path.size() > 1)
+        name = percent_decode(std::string_view(url->path).substr(1));
+
+    RawArguments arguments;
+    SoupMessageHeadersIter iter;
+    soup_message_headers_iter_init(&iter, headers);
+    char const* header_name;
+    char const* header_text;
+    while (soup_message_headers_iter_next(&iter, &header_name, &header_text)) {
+        std::string lowered(header_name);
+        for (auto& c : lowered)
+            c = static_cast<char>(g_ascii_tolower(c));
+        arguments.headers[lowered] = header_text;
+    }
+
+    auto* pending = new IpcCall { WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), origin,
+        CommandCall { std::move(name), std::move(arguments) }, &m_router,
+        g_memory_output_stream_new_resizable() };
+    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+    if (!body)
+        body = g_memory_input_stream_new();
+    // Read asynchronously: a 20 MB body never holds the main loop.
+    g_output_stream_splice_async(pending->sink, body,
+        static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+        G_PRIORITY_DEFAULT, nullptr, on_body_read, pending);
+    g_object_unref(body);
+}
+
+void CommandBridge::dispatch(std::uint64_t callback_id, nlohmann::json message)
+{
+    invoke_on_main([this, callback_id, message = std::move(message)] {
+        if (!m_view)
+            return;
+        GVariantDict arguments;
+        g_variant_dict_init(&arguments, nullptr);
+        g_variant_dict_insert_value(&arguments, "id", g_variant_new_double(static_cast<double>(callback_id)));
+        g_variant_dict_insert_value(&arguments, "message", g_variant_new_string(message.dump().c_str()));
+        // Values go in as arguments, never spliced into the code.
+        webkit_web_view_call_async_javascript_function(m_view,
+            "const host = window.__TREPLINOR_HOST__; if (host) host.dispatch(id, JSON.parse(message));", -1,
+            g_variant_dict_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+
+}

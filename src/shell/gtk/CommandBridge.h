@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bridge/CommandRouter.h"
+#include "shell/PageDispatcher.h"
+
+#include <string>
+#include <vector>
+
+#include <webkit2/webkit2.h>
+
+namespace Treplinor {
+
+// The WebKitGTK transport of the bridge: JSON commands through the
+// script-message handler with asynchronous replies, raw-byte commands as
+// POSTs to the ipc scheme, host → page messages through the page's dispatch
+// function. Only pages of the allowed origins that carry this run's token
+// reach the router.
+class CommandBridge final : public PageDispatcher {
+public:
+    CommandBridge(CommandRouter const& router, std::vector<std::string> allowed_origins);
+    ~CommandBridge() override;
+    CommandBridge(CommandBridge const&) = delete;
+    CommandBridge& operator=(CommandBridge const&) = delete;
+
+    void attach_to_context(WebKitWebContext* context);
+    // Every web view of the main window is created with this manager.
+    WebKitUserContentManager* content_manager() const { return m_content_manager; }
+    void set_view(WebKitWebView* view);
+
+    void dispatch(std::uint64_t callback_id, nlohmann::json message) override;
+
+private:
+    static gboolean on_script_message(
+        WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
+    static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
+    static void on_view_destroyed(gpointer self, GObject* view);
+
+    bool is_trusted_page() const;
+    bool is_allowed_origin(std::string_view origin) const;
+    bool has_token(std::string_view token) const;
+    void handle_ipc_post(WebKitURISchemeRequest* request);
+
+    CommandRouter const& m_router;
+    std::vector<std::string> m_allowed_origins;
+    std::string m_token;
+    WebKitUserContentManager* m_content_manager { nullptr };
+    WebKitWebView* m_view { nullptr };
+};
+
+}
