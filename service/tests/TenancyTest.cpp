@@ -1,0 +1,177 @@
+#include "support/ServiceFixture.h"
+
+#include "tenancy/ModuleGrades.h"
+#include "tenancy/PermissionSnapshot.h"
+#include "tenancy/Roles.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace treplinor::testing {
+namespace {
+
+class TenancyTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        m_north = add_tenant("Asociația Nord");
+        m_south = add_tenant("Asociația Sud");
+        auto const north_stairs = add_staircase(m_north, add_building(m_north, "Bloc N1"), "Scara 1");
+        m_south_building = add_building(m_south, "Bloc S1");
+        auto const south_stairs = add_staircase(m_south, m_south_building, "Scara 1");
+        m_north_apartment = add_apartment(m_north, north_stairs, "1", "Proprietar Nord");
+        m_south_apartment = add_apartment(m_south, south_stairs, "1", "Proprietar Sud");
+        m_north_admin = member_token(m_north, "admin");
+    }
+
+    std::int64_t m_north = 0, m_south = 0, m_north_apartment = 0, m_south_apartment = 0, m_south_building = 0;
+    std::string m_north_admin;
+};
+
+TEST_F(TenancyTest, TenantsMineListsOnlyTheUsersAssociationsWithRoles)
+{
+    auto const id = add_user("dublu@exemplu.ro");
+    add_member(m_north, id, "president");
+    add_member(m_south, id, "resident");
+    auto reply = m_client->get("/api/v1/tenants/mine", auth(sign_in("dublu@exemplu.ro")));
+    ASSERT_EQ(reply.status, 200);
+    ASSERT_EQ(reply.json["data"].size(), 2u);
+    EXPECT_EQ(reply.json["data"][0]["name"], "Asociația Nord");
+    EXPECT_EQ(reply.json["data"][0]["role"], "president");
+    EXPECT_EQ(reply.json["data"][1]["role"], "resident");
+
+    auto mine = m_client->get("/api/v1/tenants/mine", auth(m_north_admin));
+    EXPECT_EQ(mine.json["data"].size(), 1u);
+}
+
+TEST_F(TenancyTest, PermissionSnapshotFollowsTheTenantHeader)
+{
+    set_feature(m_north, "billing", false);
+    auto snapshot = m_client->get("/api/v1/me/permissions", auth(m_north_admin, m_north));
+    ASSERT_EQ(snapshot.status, 200);
+    auto const& data = snapshot.json["data"];
+    EXPECT_EQ(data["tenant_id"], m_north);
+    EXPECT_EQ(data["tenant_name"], "Asociația Nord");
+    EXPECT_EQ(data["role"], "admin");
+    EXPECT_EQ(data["is_platform_admin"], false);
+    EXPECT_EQ(data["features"]["billing"], false);
+    EXPECT_EQ(data["features"]["meters"], true);
+    EXPECT_EQ(data["permissions"].size(), tenancy::all_permission_keys().size());
+
+    auto none = m_client->get("/api/v1/me/permissions", auth(m_north_admin));
+    EXPECT_EQ(none.status, 200);
+    EXPECT_TRUE(none.json["data"]["tenant_id"].is_null());
+    EXPECT_TRUE(none.json["data"]["permissions"].empty());
+
+    for (auto const& header : { std::to_string(m_south), std::string("abc"), std::string("999") }) {
+        auto refused = m_client->get("/api/v1/me/permissions", { { "Authorization", "Bearer " + m_north_admin }, { "X-Tenant-ID", header } });
+        EXPECT_EQ(refused.status, 403) << header;
+        EXPECT_FALSE(refused.json.value("message", "").empty());
+    }
+}
+
+TEST_F(TenancyTest, RolesHoldTheKeysTheirGradesImply)
+{
+    struct Case {
+        char const* role;
+        char const* key;
+        bool held;
+    };
+    for (auto const& c : {
+             Case { "admin", "users.manage", true },
+             Case { "president", "users.manage", true },
+             Case { "accountant", "users.manage", false },
+             Case { "accountant", "bills.generate", true },
+             Case { "accountant", "meters.manage", true },
+             Case { "treasurer", "payments.record_cash", true },
+             Case { "secretary", "payments.record_cash", false },
+             Case { "censor", "audit.view", true },
+             Case { "censor", "declarations.manage", false },
+             Case { "committee_member", "efactura.view", false },
+             Case { "vice_president", "accounting.close_period", false },
+             Case { "resident", "bills.view", true },
+             Case { "resident", "apartments.view", false },
+             Case { "resident", "apartments.manage", false },
+             Case { "resident", "meetings.view", false },
+         }) {
+        auto const snapshot = m_client->get("/api/v1/me/permissions", auth(member_token(m_north, c.role), m_north));
+        auto const& keys = snapshot.json["data"]["permissions"];
+        bool const held = std::ranges::find(keys, Json(c.key)) != keys.end();
+        EXPECT_EQ(held, c.held) << c.role << " / " << c.key;
+        EXPECT_EQ(snapshot.json["data"]["role"], c.role);
+    }
+}
+
+// A role that may open a module (its grade is not "-") must pass that module's permission gate,
+// otherwise the UI would show the menu entry and then refuse the page.
+TEST(PermissionKeys, EveryModuleARoleMayOpenHasItsGateKeys)
+{
+    for (auto role : tenancy::ROLES) {
+        auto const keys = tenancy::permission_keys_for(role, false);
+        for (auto const& module : tenancy::module_grades()) {
+            if (tenancy::grade_of(module, role) == '-' || (role == "resident" && module.group != tenancy::ModuleGroup::Principal))
+                continue;
+            std::istringstream gate { std::string(module.access_keys) };
+            std::string key;
+            while (gate >> key)
+                EXPECT_TRUE(keys.contains(key)) << role << " opens " << module.id << " but lacks " << key;
+        }
+    }
+    EXPECT_EQ(tenancy::permission_keys_for("Administrator", false), tenancy::permission_keys_for("admin", false));
+    EXPECT_EQ(tenancy::permission_keys_for("cenzor", false), tenancy::permission_keys_for("censor", false));
+    EXPECT_TRUE(tenancy::permission_keys_for("necunoscut", false).empty());
+}
+
+TEST_F(TenancyTest, NoDataCrossesAssociations)
+{
+    auto const headers = auth(m_north_admin, m_north);
+    auto const south_path = "/api/v1/apartments/" + std::to_string(m_south_apartment);
+
+    EXPECT_EQ(m_client->get("/api/v1/apartments", auth(m_north_admin, m_south)).status, 403);
+
+    auto list = m_client->get("/api/v1/apartments", headers);
+    ASSERT_EQ(list.status, 200);
+    ASSERT_EQ(list.json["total"], 1);
+    EXPECT_EQ(list.json["data"][0]["owner_name"], "Proprietar Nord");
+
+    EXPECT_EQ(m_client->get(south_path, headers).status, 404);
+    EXPECT_EQ(m_client->patch(south_path, { { "owner_name", "Furat" } }, headers).status, 404);
+    EXPECT_EQ(m_client->del(south_path, headers).status, 404);
+
+    // Nor can a row of this association point at another association's building.
+    auto stairs = m_client->post("/api/v1/staircases", { { "building_id", m_south_building }, { "name", "Scara X" } }, headers);
+    EXPECT_EQ(stairs.status, 422);
+    EXPECT_TRUE(stairs.json["errors"].contains("building_id"));
+
+    auto south_admin = member_token(m_south, "admin");
+    auto south = m_client->get(south_path, auth(south_admin, m_south));
+    ASSERT_EQ(south.status, 200);
+    EXPECT_EQ(south.json["data"]["owner_name"], "Proprietar Sud");
+}
+
+TEST_F(TenancyTest, TenantScopedCallsNeedSignInAndTheHeader)
+{
+    auto anonymous = m_client->get("/api/v1/apartments", { { "X-Tenant-ID", std::to_string(m_north) } });
+    EXPECT_EQ(anonymous.status, 401);
+    auto bad_token = m_client->get("/api/v1/apartments", auth(std::string(64, 'a'), m_north));
+    EXPECT_EQ(bad_token.status, 401);
+    auto no_tenant = m_client->get("/api/v1/apartments", auth(m_north_admin));
+    EXPECT_EQ(no_tenant.status, 400);
+    EXPECT_FALSE(no_tenant.json.value("message", "").empty());
+}
+
+TEST_F(TenancyTest, ResidentSectionsDefaultOnAndFollowTheAssociation)
+{
+    {
+        auto db = m_app->context().pool.acquire();
+        db->prepare("INSERT INTO resident_sections (tenant_id, section, enabled) VALUES (?, 'polls', 0)").bind_all({ m_north }).run();
+    }
+    auto reply = m_client->get("/api/v1/resident/sections", auth(member_token(m_north, "resident"), m_north));
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.json["data"], Json({ { "messages", true }, { "interventions", true }, { "emergencies", true },
+                                      { "documents", true }, { "polls", false } }));
+}
+
+}
+}
