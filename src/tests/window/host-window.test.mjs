@@ -48,9 +48,10 @@ describe("desktop host window", { skip: !HOST_BINARY && "TREPLINOR_DESKTOP_BIN i
   });
 
   it("reloads a client-side route from the entry document", async () => {
-    await session.navigate("app://treplinor/dashboard");
+    // A route the signed-out UI keeps (protected ones redirect to it).
+    await session.navigate("app://treplinor/login");
     await session.waitForMount();
-    assert.equal(await session.execute("return location.pathname"), "/dashboard");
+    assert.equal(await session.execute("return location.pathname"), "/login");
   });
 
   it("hands https links and new windows to the opener and stays on the UI", async () => {
