@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { openExternal, setHostUrlOpener } from './openExternal';
+import { installHostDouble, removeHostDouble } from './testing/hostDouble';
 
 let windowOpen: ReturnType<typeof vi.fn>;
 
@@ -8,35 +8,50 @@ beforeEach(() => {
   vi.stubGlobal('open', windowOpen);
 });
 afterEach(() => {
-  setHostUrlOpener(null);
+  removeHostDouble();
   vi.unstubAllGlobals();
 });
 
 describe('openExternal', () => {
   it('opens a new window with noopener when there is no host', async () => {
+    removeHostDouble();
+    const { openExternal } = await import('./openExternal');
     await expect(openExternal('https://treplinor.ro/confidentialitate')).resolves.toBe(true);
     expect(windowOpen).toHaveBeenCalledWith('https://treplinor.ro/confidentialitate', '_blank', 'noopener');
   });
 
-  it('uses the host, and falls back to a new window when the host fails', async () => {
-    const host = vi.fn().mockResolvedValueOnce(null).mockRejectedValueOnce('Command open_url not allowed by ACL');
-    setHostUrlOpener(host);
+  it('uses the host opener, and falls back to a new window whatever the host refused', async () => {
+    const answers: (() => unknown)[] = [
+      () => null,
+      () => {
+        throw 'Command plugin:opener|open_url not allowed by ACL';
+      },
+      () => {
+        throw 'Command plugin:opener|open_url not found';
+      },
+    ];
+    const host = installHostDouble(() => answers.shift()?.());
+    const { openExternal } = await import('./openExternal');
 
     await openExternal('mailto:suport@treplinor.ro');
     expect(windowOpen).not.toHaveBeenCalled();
+    expect(host.calls[0]).toMatchObject({ command: 'plugin:opener|open_url', args: { url: 'mailto:suport@treplinor.ro' } });
 
     await openExternal('https://treplinor.ro/');
-    expect(host).toHaveBeenCalledTimes(2);
-    expect(windowOpen).toHaveBeenCalledWith('https://treplinor.ro/', '_blank', 'noopener');
+    await openExternal('https://treplinor.ro/ajutor');
+    expect(windowOpen.mock.calls).toEqual([
+      ['https://treplinor.ro/', '_blank', 'noopener'],
+      ['https://treplinor.ro/ajutor', '_blank', 'noopener'],
+    ]);
   });
 
   it.each([['javascript:alert(1)'], ['file:///etc/passwd'], ['treplinor://auth?token=x'], ['not a url'], ['']])(
     'refuses %j',
     async (url) => {
-      const host = vi.fn();
-      setHostUrlOpener(host);
+      const host = installHostDouble(() => null);
+      const { openExternal } = await import('./openExternal');
       await expect(openExternal(url)).resolves.toBe(false);
-      expect(host).not.toHaveBeenCalled();
+      expect(host.calls).toEqual([]);
       expect(windowOpen).not.toHaveBeenCalled();
     },
   );

@@ -1,12 +1,4 @@
-/** Opens a URL in the system browser through the desktop host; resolves when done, rejects on failure. */
-export type HostUrlOpener = (url: string) => Promise<unknown>;
-
-let hostUrlOpener: HostUrlOpener | null = null;
-
-/** The host bridge registers its open-URL command here when the page runs inside the desktop host. */
-export function setHostUrlOpener(opener: HostUrlOpener | null): void {
-  hostUrlOpener = opener;
-}
+import { HOST_COMMANDS, HostBridge } from './HostBridge';
 
 // Only web and mail links leave the app: a javascript:, file: or custom-scheme address coming from service
 // data must not run code or start local programs.
@@ -23,12 +15,12 @@ export function isExternalUrlAllowed(url: string): boolean {
 /** Opens a web or mail link outside the app; returns false when the address was refused. */
 export async function openExternal(url: string): Promise<boolean> {
   if (!isExternalUrlAllowed(url)) return false;
-  if (hostUrlOpener) {
+  if (HostBridge.isDesktopHost) {
     try {
-      await hostUrlOpener(url);
+      await HostBridge.invoke(HOST_COMMANDS.openUrl, { url });
       return true;
     } catch {
-      /* the host could not open it: a new window is handed to the browser by the host's policy */
+      /* whatever the host answered, a new window goes to the system browser through the host's window policy */
     }
   }
   window.open(url, '_blank', 'noopener');
