@@ -55,7 +55,11 @@ describe('AuthState: associations and apartments', () => {
       { id: 11, number: '1' },
       { id: 12, number: '2' },
     ];
-    serve({ '/tenants/mine': ok(TENANTS), '/apartments': ok(apartments) });
+    // The list comes paged, as the service's collections answer.
+    serve({
+      '/tenants/mine': ok(TENANTS),
+      '/apartments': (request) => request.reply(200, { data: apartments, current_page: 1, per_page: 999, total: 2 }),
+    });
     SessionStore.token = 't';
     await AuthState.loadTenants();
     SessionStore.apartmentId = '12';

@@ -114,8 +114,7 @@ class AuthStateImpl {
     const tenantAtStart = this.state.tenantId;
     let apartments: Apartment[];
     try {
-      const answer = await ApiClient.get<unknown>('/apartments', { per_page: 999 });
-      apartments = Array.isArray(answer) ? (answer as Apartment[]) : [];
+      apartments = (await ApiClient.paged<Apartment>('/apartments', { per_page: 999 })).data;
     } catch {
       apartments = [];
     }

@@ -1,0 +1,100 @@
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, openApp, type BrowserHandle } from '../harness/browser';
+import { demoSettings, startService, type RunningService } from '../harness/service';
+import { demoEmail, signIn } from '../harness/signIn';
+
+describe('privacy consent, roles and associations', () => {
+  let service: RunningService;
+  let chromium: BrowserHandle;
+
+  beforeAll(async () => {
+    service = await startService();
+    chromium = await launchBrowser();
+  });
+  afterAll(async () => {
+    await chromium?.close();
+    await service?.stop();
+  });
+
+  const menu = (page: Page) => page.getByRole('navigation', { name: 'Meniu' });
+
+  it('a user who has not accepted the policies gets the consent page on every application route until accepting', async () => {
+    const email = await demoEmail('demo.vicepresedinte');
+    await service.sql(`UPDATE users SET privacy_accepted = 0 WHERE email = '${email}'`);
+    const page = await openApp(chromium.browser, service.url, '/login');
+    await page.getByLabel('Email').fill(email);
+    await page.getByLabel('Parolă', { exact: true }).fill((await demoSettings()).password);
+    await page.getByRole('button', { name: 'Autentificare', exact: true }).click();
+    await page.waitForURL('**/privacy-consent');
+
+    for (const route of ['/dashboard', '/bills', '/admin/apartments']) {
+      await page.goto(new URL(route, service.url).toString());
+      await page.waitForURL('**/privacy-consent');
+      await page.getByRole('heading', { name: 'Politica de confidențialitate' }).waitFor();
+    }
+
+    await page.getByRole('button', { name: 'Accept politicile' }).click();
+    await page.waitForURL('**/dashboard');
+    await page.reload();
+    await page.getByRole('heading', { name: 'Acasă' }).waitFor();
+    expect(new URL(page.url()).pathname).toBe('/dashboard');
+  });
+
+  it('a resident sees no administration entries and gets the no-access page on an administration route', async () => {
+    const page = await openApp(chromium.browser, service.url, '/login');
+    await signIn(page, await demoEmail('demo.locatar'));
+    await menu(page).getByRole('link', { name: 'Facturi', exact: true }).waitFor();
+    expect(await menu(page).getByRole('heading', { name: 'Administrare' }).count()).toBe(0);
+    expect(await menu(page).getByRole('link', { name: 'Apartamente' }).count()).toBe(0);
+
+    await page.goto(new URL('/admin/apartments', service.url).toString());
+    await page.getByText('Nu ai acces la această pagină').waitFor();
+    await page.getByRole('button', { name: 'Înapoi la Acasă' }).click();
+    await page.waitForURL('**/dashboard');
+    await page.getByRole('heading', { name: 'Acasă' }).waitFor();
+  });
+
+  it('a resident with two apartments switches between them and the page is built anew', async () => {
+    const page = await openApp(chromium.browser, service.url, '/login');
+    await signIn(page, await demoEmail('demo.locatar'));
+    const switcher = page.getByRole('button', { name: /^Ap\. .*\(2\)$/ });
+    await switcher.waitFor();
+    const before = await switcher.innerText();
+    await page.locator('.k-page').evaluate((element) => element.setAttribute('data-before-switch', ''));
+
+    await switcher.click();
+    await page.getByRole('option', { selected: false }).first().click();
+    await expect.poll(() => switcher.innerText()).not.toBe(before);
+    await page.locator('.k-page').waitFor();
+    expect(await page.locator('.k-page[data-before-switch]').count()).toBe(0);
+  });
+
+  it('switching the association rebuilds the page and reloads the permissions', async () => {
+    const page = await openApp(chromium.browser, service.url, '/login');
+    await signIn(page, await demoEmail('demo.admin'));
+    // The second demo association has e-Factura turned off.
+    await menu(page).getByRole('link', { name: 'Chitanțe' }).waitFor();
+    await expect.poll(() => menu(page).getByRole('link', { name: 'e-Factura ANAF' }).count()).toBe(0);
+    await page.goto(new URL('/finance/receipts', service.url).toString());
+    await page.getByRole('heading', { name: 'Chitanțe' }).waitFor();
+    await page.locator('.k-page').evaluate((element) => element.setAttribute('data-before-switch', ''));
+
+    const permissionTenants: string[] = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('/api/v1/me/permissions')) permissionTenants.push(request.headers()['x-tenant-id'] ?? '');
+    });
+    await page.getByRole('button', { name: /Bloc C3 Demo/ }).click();
+    await page.getByPlaceholder('Caută asociația…').fill('m5');
+    await page.getByPlaceholder('Caută asociația…').press('Enter');
+
+    await page.getByRole('button', { name: /Bloc M5 Demo/ }).waitFor();
+    await menu(page).getByRole('link', { name: 'e-Factura ANAF' }).waitFor();
+    expect(permissionTenants.length).toBeGreaterThan(0);
+    expect(new Set(permissionTenants).size).toBe(1);
+    expect(await page.evaluate(() => localStorage.getItem('treplinor.tenantId'))).toBe(permissionTenants[0]);
+    expect(new URL(page.url()).pathname).toBe('/finance/receipts');
+    expect(await page.locator('.k-page').count()).toBe(1);
+    expect(await page.locator('.k-page[data-before-switch]').count()).toBe(0);
+  });
+});
