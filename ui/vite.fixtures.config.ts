@@ -15,6 +15,7 @@ export default defineConfig({
     emptyOutDir: true,
     target: 'es2022',
     assetsInlineLimit: 0,
+    chunkSizeWarningLimit: 2000,
     rollupOptions: { input: path.join(root, 'kit.html') },
   },
 });
