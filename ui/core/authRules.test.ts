@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { authErrorMessage, NO_CONNECTION_MESSAGE, SERVER_PROBLEM_MESSAGE, TOO_MANY_ATTEMPTS_MESSAGE } from './authErrorMessage';
-import { isLandingToken, isResetToken } from './authTokens';
+import { isLandingToken, isResetToken, landingToken } from './authTokens';
 import { codeDigits, validateCode, validateEmail, validatePasswordForm } from './authValidation';
 import { isDemoEmail } from './webSite';
 
@@ -90,5 +90,21 @@ describe('tokens and links from addresses', () => {
     ['demo.admin@treplinor.ro.evil.com', false],
   ])('demo sign-in accepts %j: %s', (email, expected) => {
     expect(isDemoEmail(email)).toBe(expected);
+  });
+});
+
+const valid = 'Ab0._~|-'.repeat(3);
+
+describe('token of the landing routes', () => {
+  it.each<[string, string, string, string | null]>([
+    ['fragment token of the right shape', `#token=${valid}`, '?token=from-query-xxxxxxxx', valid],
+    ['fragment parsed as form data', `#x=1&token=${valid}`, '', valid],
+    ['15-character fragment token falls back to the query', `#token=${'a'.repeat(15)}`, `?token=${valid}`, valid],
+    ['the query is taken as it is', '', '?token=short', 'short'],
+    ['fragment with "+" (a space once decoded) falls back', `#token=${valid}+x`, '', null],
+    ['neither', '', '', null],
+    ['an empty query token is none', '#', '?token=', null],
+  ])('%s', (_case, hash, search, expected) => {
+    expect(landingToken(hash, search)).toBe(expected);
   });
 });

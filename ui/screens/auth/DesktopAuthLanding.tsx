@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
-import { isLandingToken } from '../../core/authTokens';
+import { landingToken } from '../../core/authTokens';
 import { errorMessage } from '../../core/errorMessage';
 import { signInWithToken } from '../../core/signInFlow';
 import { Button } from '../../kit/Button';
@@ -9,14 +9,6 @@ import { Spinner } from '../../kit/Spinner';
 import './_auth.css';
 
 export const MISSING_TOKEN_MESSAGE = 'Lipsește token-ul de conectare.';
-
-/** The fragment's token when it has the expected shape, else the query's as it is. */
-export function landingToken(hash: string, search: string): string | null {
-  const fromFragment = new URLSearchParams(hash.replace(/^#/, '')).get('token');
-  if (isLandingToken(fromFragment)) return fromFragment;
-  const fromQuery = new URLSearchParams(search).get('token');
-  return fromQuery === null || fromQuery === '' ? null : fromQuery;
-}
 
 /** Where the web sign-in returns when the UI runs in a browser. */
 export function DesktopAuthLanding() {
