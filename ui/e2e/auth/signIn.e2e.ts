@@ -65,6 +65,16 @@ describe('sign-in against the local service', () => {
     expect(await page.getByLabel('Parolă', { exact: true }).inputValue()).toBe('o parolă oarecare');
   });
 
+  it('an over-long password gets the service\'s rule beside the field, with the form kept', async () => {
+    const page = await openApp(chromium.browser, service.url, '/login');
+    const long = 'x'.repeat(1025);
+    await page.getByLabel('Email').fill(await demoEmail('demo.admin'));
+    await page.getByLabel('Parolă', { exact: true }).fill(long);
+    await page.getByRole('button', { name: 'Autentificare', exact: true }).click();
+    await page.getByText('Parola poate avea cel mult 1024 de caractere.').waitFor();
+    expect(await page.getByLabel('Parolă', { exact: true }).inputValue()).toBe(long);
+  });
+
   it('the second factor takes the e-mailed code pasted with spaces', async () => {
     const page = await openApp(chromium.browser, service.url, '/login');
     const email = await demoEmail('demo.contabil');

@@ -2,6 +2,7 @@ import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { apiRequest } from '../../core/apiRequest';
 import { validateEmail } from '../../core/authValidation';
+import { serviceFieldError } from '../../core/serviceFieldErrors';
 import { Button } from '../../kit/Button';
 import { Field } from '../../kit/Field';
 import { InlineError } from '../../kit/InlineError';
@@ -30,6 +31,7 @@ export function ForgotPassword() {
         await apiRequest('/auth/forgot-password', { method: 'POST', anonymous: true, body: { email: email.trim() } });
         setSent(true);
       } catch (error) {
+        setEmailError(serviceFieldError(error, 'email'));
         setFailure(accountFailureText(error, 'Nu am putut trimite cererea. Încearcă din nou.', 'Nu am putut trimite cererea.'));
       }
     });

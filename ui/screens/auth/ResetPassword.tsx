@@ -5,6 +5,7 @@ import { apiRequest } from '../../core/apiRequest';
 import { AuthState } from '../../core/AuthState';
 import { isResetToken } from '../../core/authTokens';
 import { hasErrors, isValidEmail, MIN_PASSWORD_LENGTH, validatePasswordForm, type PasswordFormErrors } from '../../core/authValidation';
+import { serviceFieldError } from '../../core/serviceFieldErrors';
 import { SessionStore } from '../../core/SessionStore';
 import { Button } from '../../kit/Button';
 import { Field } from '../../kit/Field';
@@ -91,6 +92,11 @@ export function ResetPassword() {
         }
         navigate('/login?reset=1', { replace: true });
       } catch (error) {
+        setErrors({
+          email: serviceFieldError(error, 'email'),
+          password: serviceFieldError(error, 'password'),
+          confirmation: serviceFieldError(error, 'password_confirmation'),
+        });
         const text = accountFailureText(error, 'Nu am putut seta parola. Încearcă din nou.', 'Nu am putut seta parola.');
         setFailure(withExpiryHelp(error, text));
       }

@@ -4,6 +4,7 @@ import { ApiError } from '../../../core/ApiError';
 import { defaultApiBase } from '../../../core/apiBase';
 import { apiRequest } from '../../../core/apiRequest';
 import { validateEmail, validatePasswordPresent } from '../../../core/authValidation';
+import { serviceFieldError } from '../../../core/serviceFieldErrors';
 import { SessionStore } from '../../../core/SessionStore';
 import { finishSignIn } from '../../../core/signInFlow';
 import { ThemeStore } from '../../../core/ThemeStore';
@@ -83,6 +84,7 @@ export function Login() {
         }
         await finish(answer as SignedInAnswer);
       } catch (error) {
+        setErrors({ email: serviceFieldError(error, 'email'), password: serviceFieldError(error, 'password') });
         setFailure(error instanceof ApiError ? error.message : 'Nu am putut face conectarea.');
       }
     });
