@@ -10,7 +10,7 @@ debian_packages=(
   libbrotli-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  minisign wrk chromium nodejs npm imagemagick sqlite3
+  minisign wrk chromium imagemagick sqlite3
   clang-format clang-tidy
 )
 
