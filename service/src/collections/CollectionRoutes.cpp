@@ -3,6 +3,7 @@
 #include "collections/FieldValidation.h"
 #include "db/TextFold.h"
 #include "http/JsonBody.h"
+#include "http/JsonText.h"
 #include "http/Paging.h"
 #include "tenancy/TenantContext.h"
 
@@ -104,16 +105,21 @@ public:
         rows_params.emplace_back(page.offset());
         auto stmt = call.db.prepare(m_select + m_from + where + order + " LIMIT ? OFFSET ?");
         stmt.bind_all(rows_params);
-        Json rows = Json::array();
-        while (stmt.step())
-            rows.push_back(row_json(stmt));
-        response.json(200, http::paged_answer(std::move(rows), page, total));
+        std::string rows = "[";
+        std::int64_t count = 0;
+        while (stmt.step()) {
+            if (count++)
+                rows.push_back(',');
+            append_row(rows, stmt);
+        }
+        rows.push_back(']');
+        response.json_text(200, http::paged_answer(rows, count, page, total));
     }
 
     void show(TenantRequest& call, Response& response) const
     {
         auto const own_only = read_scope(call);
-        response.json(200, { { "data", fetch(call, row_id(call), own_only) } });
+        respond_with_row(response, 200, fetch(call, row_id(call), own_only));
     }
 
     void create(TenantRequest& call, Response& response) const
@@ -143,7 +149,7 @@ public:
         write(call, "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)", params);
         auto const id = call.db.last_insert_id();
         transaction.commit();
-        response.json(201, { { "data", fetch(call, id, false) } });
+        respond_with_row(response, 201, fetch(call, id, false));
     }
 
     void update(TenantRequest& call, Response& response) const
@@ -171,7 +177,7 @@ public:
         params.emplace_back(call.tenant.tenant_id);
         write(call, "UPDATE " + m_spec.table + " SET " + assignments + "updated_at = ? WHERE id = ? AND tenant_id = ?", params);
         transaction.commit();
-        response.json(200, { { "data", fetch(call, id, false) } });
+        respond_with_row(response, 200, fetch(call, id, false));
     }
 
     void remove(TenantRequest& call, Response& response) const
@@ -263,25 +269,57 @@ private:
         return order + "t.id" + direction;
     }
 
-    Json row_json(db::Statement& stmt) const
+    static void append_value(std::string& out, FieldSpec const& field, db::Statement& stmt, int column)
     {
-        Json row { { "id", stmt.int64(0) } };
-        int column = 1;
-        for (auto const& field : m_spec.fields)
-            row[field.name] = field_json(field, stmt.value(column++));
-        row["created_at"] = stmt.text(column++);
-        row["updated_at"] = stmt.text(column++);
-        for (auto const& relation : m_spec.relations) {
-            if (stmt.is_null(column))
-                row[relation.name] = nullptr;
-            else
-                row[relation.name] = { { "id", stmt.int64(column) }, { relation.label_column, stmt.text(column + 1) } };
-            column += 2;
+        if (stmt.is_null(column)) {
+            out += "null";
+            return;
         }
-        return row;
+        switch (field.type) {
+        case FieldType::Boolean: out += stmt.int64(column) ? "true" : "false"; break;
+        case FieldType::Integer:
+        case FieldType::Reference: http::append_json_integer(out, stmt.int64(column)); break;
+        case FieldType::Decimal: http::append_json_number(out, stmt.real(column)); break;
+        default: http::append_json_string(out, stmt.text(column)); break;
+        }
     }
 
-    Json fetch(TenantRequest& call, std::int64_t id, bool own_only) const
+    // Rows are written straight to JSON text: lists are the hot path and a tree per row costs more than the query.
+    void append_row(std::string& out, db::Statement& stmt) const
+    {
+        out += "{\"id\":";
+        http::append_json_integer(out, stmt.int64(0));
+        int column = 1;
+        for (auto const& field : m_spec.fields) {
+            out += ",\"" + field.name + "\":";
+            append_value(out, field, stmt, column++);
+        }
+        out += ",\"created_at\":";
+        http::append_json_string(out, stmt.text(column++));
+        out += ",\"updated_at\":";
+        http::append_json_string(out, stmt.text(column++));
+        for (auto const& relation : m_spec.relations) {
+            out += ",\"" + relation.name + "\":";
+            if (stmt.is_null(column)) {
+                out += "null";
+            } else {
+                out += "{\"id\":";
+                http::append_json_integer(out, stmt.int64(column));
+                out += ",\"" + relation.label_column + "\":";
+                http::append_json_string(out, stmt.text(column + 1));
+                out += "}";
+            }
+            column += 2;
+        }
+        out += "}";
+    }
+
+    static void respond_with_row(Response& response, int status, std::string const& row)
+    {
+        response.json_text(status, "{\"data\":" + row + "}");
+    }
+
+    std::string fetch(TenantRequest& call, std::int64_t id, bool own_only) const
     {
         std::string sql = m_select + m_from + " WHERE t.id = ? AND t.tenant_id = ?";
         std::vector<db::Value> params { id, call.tenant.tenant_id };
@@ -293,7 +331,9 @@ private:
         stmt.bind_all(params);
         if (!stmt.step())
             throw ApiError::not_found();
-        return row_json(stmt);
+        std::string row;
+        append_row(row, stmt);
+        return row;
     }
 
     std::vector<db::Value> stored_values(TenantRequest& call, std::int64_t id) const

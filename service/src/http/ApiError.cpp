@@ -30,6 +30,13 @@ void Response::json(int status_code, Json const& value)
     body = value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+void Response::json_text(int status_code, std::string text)
+{
+    status = status_code;
+    content_type = "application/json; charset=utf-8";
+    body = std::move(text);
+}
+
 void Response::no_content()
 {
     status = 204;

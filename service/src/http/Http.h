@@ -35,6 +35,8 @@ struct Response {
     std::vector<std::pair<std::string, std::string>> headers;
 
     void json(int status_code, Json const& value);
+    // An answer already written as JSON text.
+    void json_text(int status_code, std::string text);
     void no_content();
     void set_header(std::string name, std::string value);
 };

@@ -5,7 +5,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <iostream>
 
 namespace treplinor::http {
@@ -42,6 +45,9 @@ void write_json_error(httplib::Response& res, ApiError const& error)
 
 struct HttpServer::Impl {
     httplib::Server server;
+    std::atomic<bool> listen_called { false };
+    std::atomic<bool> listen_returned { false };
+    std::atomic<bool> stop_requested { false };
 };
 
 HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options) : m_impl(std::make_unique<Impl>())
@@ -51,6 +57,8 @@ HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options) : m_
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(options.max_body_bytes);
     server.set_keep_alive_max_count(1000);
+    // Headers and body leave in separate writes; without this, delayed ACKs add 40 ms to every kept-alive request.
+    server.set_tcp_nodelay(true);
 
     auto handler = [dispatch = std::move(dispatch)](httplib::Request const& req, httplib::Response& res) {
         auto request = to_request(req);
@@ -98,11 +106,23 @@ int HttpServer::bind(int port)
 
 bool HttpServer::listen()
 {
-    return m_impl->server.listen_after_bind();
+    m_impl->listen_called = true;
+    bool served = false;
+    if (!m_impl->stop_requested)
+        served = m_impl->server.listen_after_bind();
+    m_impl->listen_returned = true;
+    return served;
 }
 
+// The library ignores a stop that arrives before its accept loop runs, so a stop right after start
+// waits for the loop (or for listen() to end) before asking.
 void HttpServer::stop()
 {
+    m_impl->stop_requested = true;
+    if (!m_impl->listen_called)
+        return;
+    while (!m_impl->server.is_running() && !m_impl->listen_returned)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_impl->server.stop();
 }
 

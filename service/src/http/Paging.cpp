@@ -36,19 +36,21 @@ PageRequest page_request(Request const& request)
     return page;
 }
 
-Json paged_answer(Json data, PageRequest const& page, std::int64_t total)
+std::string paged_answer(std::string const& rows_array, std::int64_t row_count, PageRequest const& page, std::int64_t total)
 {
-    auto const count = static_cast<std::int64_t>(data.size());
     auto const last_page = std::max<std::int64_t>(1, (total + page.per_page - 1) / page.per_page);
-    Json answer {
-        { "current_page", page.page },
-        { "last_page", last_page },
-        { "per_page", page.per_page },
-        { "total", total },
-        { "from", count ? Json(page.offset() + 1) : Json(nullptr) },
-        { "to", count ? Json(page.offset() + count) : Json(nullptr) },
-    };
-    answer["data"] = std::move(data);
+    auto const number = [](std::int64_t value) { return std::to_string(value); };
+    std::string answer;
+    answer.reserve(rows_array.size() + 160);
+    answer += "{\"data\":";
+    answer += rows_array;
+    answer += ",\"current_page\":" + number(page.page);
+    answer += ",\"last_page\":" + number(last_page);
+    answer += ",\"per_page\":" + number(page.per_page);
+    answer += ",\"total\":" + number(total);
+    answer += ",\"from\":" + (row_count ? number(page.offset() + 1) : std::string("null"));
+    answer += ",\"to\":" + (row_count ? number(page.offset() + row_count) : std::string("null"));
+    answer += "}";
     return answer;
 }
 
