@@ -140,6 +140,11 @@ CREATE TABLE apartment_residents (
 );
 CREATE INDEX apartment_residents_by_user ON apartment_residents(user_id, tenant_id);
 )sql" },
+    // The apartment list's default order, so that a page is read in order instead of sorted per request.
+    { 2, R"sql(
+CREATE INDEX apartments_in_number_order
+    ON apartments(tenant_id, building_id, staircase_id, CAST(number AS INTEGER), number);
+)sql" },
 };
 
 }
