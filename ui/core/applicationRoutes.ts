@@ -1,4 +1,4 @@
-/** Every path drawn inside the signed-in frame; a screen replaces the placeholder when it arrives. */
+/** Every application page's path (all behind the session guard), by the subsystem that builds its screen. */
 export const APPLICATION_ROUTES: readonly string[] = [
   '/dashboard',
   '/messages',

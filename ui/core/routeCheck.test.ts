@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { moduleForRoute } from './moduleCatalogue';
+import { moduleCatalogue, moduleForRoute } from './moduleCatalogue';
 import { routeCheckInputFrom } from './permissionContext';
 import { EMPTY_SNAPSHOT, parsePermissionSnapshot } from './permissionSnapshot';
 import { isRouteAllowed } from './routeCheck';
@@ -12,7 +12,10 @@ interface Who {
   platformAdmin?: boolean;
 }
 
-function allowed(path: string, who: Who): boolean {
+// Gates apply only to entries whose screens exist; the table below checks them as if every screen did.
+const BUILT = moduleCatalogue.map((module) => ({ ...module, ready: true }));
+
+function allowed(path: string, who: Who, catalogue = BUILT): boolean {
   const loaded = who.role !== undefined || who.platformAdmin !== undefined;
   const snapshot = loaded
     ? parsePermissionSnapshot({
@@ -25,6 +28,7 @@ function allowed(path: string, who: Who): boolean {
   return isRouteAllowed(
     path,
     routeCheckInputFrom({ snapshot, tenantRole: who.tenantRole, userIsPlatformAdmin: who.platformAdmin === true }),
+    catalogue,
   );
 }
 
@@ -56,6 +60,13 @@ describe('route check', () => {
     ['paths outside the catalogue pass', '/profile', { role: 'resident' }, true],
   ])('%s', (_case, path, who, expected) => {
     expect(allowed(path, who)).toBe(expected);
+  });
+
+  it('an entry whose screen is not built refuses nothing beyond the role rules', () => {
+    const notBuilt = BUILT.map((module) => (module.id === 'liste-plata' ? { ...module, ready: false } : module));
+    const admin = { role: 'admin', features: { billing: false } };
+    expect(allowed('/admin/generate-bills', admin, notBuilt)).toBe(true);
+    expect(allowed('/admin/generate-bills', { role: 'resident' }, notBuilt)).toBe(false);
   });
 });
 

@@ -6,7 +6,8 @@ import { useAuthState } from '../core/useAuthState';
 import { usePermissions } from '../core/usePermissions';
 import { Spinner } from '../kit/Spinner';
 import { NoAccess } from '../screens/auth/NoAccess';
-import { SignedInFrame } from './frame/SignedInFrame';
+import { AppShell } from '../core/shell/AppShell';
+import { hasScreen } from './applicationScreens';
 
 /** The guard around every application route: session, privacy consent, then the route check. */
 export function RequireSession() {
@@ -25,5 +26,5 @@ export function RequireSession() {
   else if (!isRouteAllowed(location.pathname, PermissionStore.routeCheckInput())) page = <NoAccess />;
   else page = <Outlet key={pageKey} />;
 
-  return <SignedInFrame>{page}</SignedInFrame>;
+  return <AppShell profileReady={hasScreen('/profile')}>{page}</AppShell>;
 }

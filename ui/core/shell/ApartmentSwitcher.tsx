@@ -1,7 +1,7 @@
-import { apartmentLabel, filterApartments } from '../../core/switcherLabels';
-import { sameId } from '../../core/tenancyTypes';
-import { switchApartment } from '../../core/tenantSwitch';
-import { useAuthState } from '../../core/useAuthState';
+import { apartmentLabel, filterApartments } from '../switcherLabels';
+import { sameId } from '../tenancyTypes';
+import { switchApartment } from '../tenantSwitch';
+import { useAuthState } from '../useAuthState';
 import { SwitcherPopover } from './SwitcherPopover';
 
 /** Shown only to users with more than one apartment in the association. */

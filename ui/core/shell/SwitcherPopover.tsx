@@ -3,7 +3,7 @@ import { Button } from '../../kit/Button';
 import { cx } from '../../kit/cx';
 import { useEscapeLayer } from '../../kit/overlay/useEscapeLayer';
 import { SearchField } from '../../kit/SearchField';
-import './frame.css';
+import './switcher.css';
 
 export interface SwitcherOption {
   id: string;

@@ -1,9 +1,9 @@
 import { useLocation, useNavigate } from 'react-router-dom';
-import { normalizeRole } from '../../core/roles';
-import { filterTenants, ROLE_LABELS } from '../../core/switcherLabels';
-import { sameId } from '../../core/tenancyTypes';
-import { switchTenant } from '../../core/tenantSwitch';
-import { useAuthState } from '../../core/useAuthState';
+import { normalizeRole } from '../roles';
+import { filterTenants, ROLE_LABELS } from '../switcherLabels';
+import { sameId } from '../tenancyTypes';
+import { switchTenant } from '../tenantSwitch';
+import { useAuthState } from '../useAuthState';
 import { IconBuilding } from '../../kit/icons';
 import { SwitcherPopover } from './SwitcherPopover';
 

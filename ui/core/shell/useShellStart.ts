@@ -1,11 +1,11 @@
 import { useEffect, useState } from 'react';
-import { AuthState } from '../../core/AuthState';
-import { TENANT_CHANGED_EVENT } from '../../core/authEvents';
-import { PermissionStore } from '../../core/PermissionStore';
-import { readResidentHidden, refreshResidentSections } from '../../core/residentSections';
+import { AuthState } from '../AuthState';
+import { TENANT_CHANGED_EVENT } from '../authEvents';
+import { PermissionStore } from '../PermissionStore';
+import { readResidentHidden, refreshResidentSections } from '../residentSections';
 
 /** Permissions first (the resident sections depend on the admin menu), then the association's sections. */
-async function loadFrameData(tenantId: string): Promise<Set<string> | null> {
+async function loadShellData(tenantId: string): Promise<Set<string> | null> {
   void AuthState.loadApartments();
   await PermissionStore.ensure();
   if ((AuthState.tenantId ?? '') !== tenantId) return null;
@@ -13,16 +13,16 @@ async function loadFrameData(tenantId: string): Promise<Set<string> | null> {
 }
 
 /**
- * The frame's start: permissions, resident sections and apartments, again after every switch of association
+ * The shell's start: permissions, resident sections and apartments, again after every switch of association
  * (the permission store forces its own reload on that event). Returns the module ids hidden from this user.
  */
-export function useFrameStart(): ReadonlySet<string> {
+export function useShellStart(): ReadonlySet<string> {
   const [hidden, setHidden] = useState<ReadonlySet<string>>(() => readResidentHidden(AuthState.tenantId ?? ''));
 
   useEffect(() => {
     let active = true;
     const load = () => {
-      void loadFrameData(AuthState.tenantId ?? '').then((next) => {
+      void loadShellData(AuthState.tenantId ?? '').then((next) => {
         if (active && next) setHidden(next);
       });
     };
