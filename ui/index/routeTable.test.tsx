@@ -1,0 +1,19 @@
+import { describe, expect, it } from 'vitest';
+import { APPLICATION_ROUTES } from '../core/applicationRoutes';
+import { moduleCatalogue } from '../core/moduleCatalogue';
+import { quickActions } from '../core/quickActions';
+import { hasScreen } from './applicationScreens';
+
+describe('route table and catalogue', () => {
+  it('has every catalogue route and every quick action route among the application routes', () => {
+    expect(moduleCatalogue).toHaveLength(77);
+    const routes = new Set(APPLICATION_ROUTES);
+    expect(moduleCatalogue.filter((module) => !routes.has(module.route)).map((module) => module.id)).toEqual([]);
+    expect(quickActions.filter((action) => !routes.has(action.route)).map((action) => action.id)).toEqual([]);
+  });
+
+  it('marks an entry ready exactly when its route has a screen, so the menu never leads to a missing one', () => {
+    const mismatched = moduleCatalogue.filter((module) => module.ready !== hasScreen(module.route));
+    expect(mismatched.map((module) => module.id)).toEqual([]);
+  });
+});
