@@ -18,6 +18,7 @@ describe('privacy consent, roles and associations', () => {
   });
 
   const menu = (page: Page) => page.getByRole('navigation', { name: 'Meniu' });
+  const entry = (page: Page, label: string) => menu(page).locator('.shell-item__label').getByText(label, { exact: true });
 
   it('a user who has not accepted the policies gets the consent page on every application route until accepting', async () => {
     const email = await demoEmail('demo.vicepresedinte');
@@ -37,22 +38,22 @@ describe('privacy consent, roles and associations', () => {
     await page.getByRole('button', { name: 'Accept politicile' }).click();
     await page.waitForURL('**/dashboard');
     await page.reload();
-    await page.getByRole('heading', { name: 'Acasă' }).waitFor();
+    await page.locator('.shell-header__title').getByText('Acasă', { exact: true }).waitFor();
     expect(new URL(page.url()).pathname).toBe('/dashboard');
   });
 
   it('a resident sees no administration entries and gets the no-access page on an administration route', async () => {
     const page = await openApp(chromium.browser, service.url, '/login');
     await signIn(page, await demoEmail('demo.locatar'));
-    await menu(page).getByRole('link', { name: 'Facturi', exact: true }).waitFor();
+    await entry(page, 'Facturi').waitFor();
     expect(await menu(page).getByRole('heading', { name: 'Administrare' }).count()).toBe(0);
-    expect(await menu(page).getByRole('link', { name: 'Apartamente' }).count()).toBe(0);
+    expect(await entry(page, 'Apartamente').count()).toBe(0);
 
-    await page.goto(new URL('/admin/apartments', service.url).toString());
+    await page.goto(new URL('/admin/generate-bills', service.url).toString());
     await page.getByText('Nu ai acces la această pagină').waitFor();
     await page.getByRole('button', { name: 'Înapoi la Acasă' }).click();
     await page.waitForURL('**/dashboard');
-    await page.getByRole('heading', { name: 'Acasă' }).waitFor();
+    await page.locator('.shell-header__title').getByText('Acasă', { exact: true }).waitFor();
   });
 
   it('a resident with two apartments switches between them and the page is built anew', async () => {
@@ -74,10 +75,10 @@ describe('privacy consent, roles and associations', () => {
     const page = await openApp(chromium.browser, service.url, '/login');
     await signIn(page, await demoEmail('demo.admin'));
     // The second demo association has e-Factura turned off.
-    await menu(page).getByRole('link', { name: 'Chitanțe' }).waitFor();
-    await expect.poll(() => menu(page).getByRole('link', { name: 'e-Factura ANAF' }).count()).toBe(0);
-    await page.goto(new URL('/finance/receipts', service.url).toString());
-    await page.getByRole('heading', { name: 'Chitanțe' }).waitFor();
+    await entry(page, 'Chitanțe').waitFor();
+    await expect.poll(() => entry(page, 'e-Factura ANAF').count()).toBe(0);
+    await page.goto(new URL('/dashboard?year=2024&month=3', service.url).toString());
+    await page.locator('.shell-header').getByText('Martie 2024').waitFor();
     await page.locator('.k-page').evaluate((element) => element.setAttribute('data-before-switch', ''));
 
     const permissionTenants: string[] = [];
@@ -89,11 +90,11 @@ describe('privacy consent, roles and associations', () => {
     await page.getByPlaceholder('Caută asociația…').press('Enter');
 
     await page.getByRole('button', { name: /Bloc M5 Demo/ }).waitFor();
-    await menu(page).getByRole('link', { name: 'e-Factura ANAF' }).waitFor();
+    await entry(page, 'e-Factura ANAF').waitFor();
     expect(permissionTenants.length).toBeGreaterThan(0);
     expect(new Set(permissionTenants).size).toBe(1);
     expect(await page.evaluate(() => localStorage.getItem('treplinor.tenantId'))).toBe(permissionTenants[0]);
-    expect(new URL(page.url()).pathname).toBe('/finance/receipts');
+    expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe('/dashboard?year=2024&month=3');
     expect(await page.locator('.k-page').count()).toBe(1);
     expect(await page.locator('.k-page[data-before-switch]').count()).toBe(0);
   });

@@ -35,7 +35,7 @@ describe('start-up while the service is down', () => {
 
     await service.resume();
     await page.getByRole('button', { name: 'Reîncearcă' }).click();
-    await page.getByRole('heading', { name: 'Acasă' }).waitFor();
+    await page.locator('.shell-header__title').getByText('Acasă', { exact: true }).waitFor();
     expect(new URL(page.url()).pathname).toBe('/dashboard');
   });
 

@@ -30,12 +30,12 @@ describe('sign-in against the local service', () => {
     const page = await openApp(chromium.browser, service.url, '/admin/apartments');
     await page.waitForURL('**/login');
     await signIn(page, await demoEmail('demo.admin'));
-    await expect.poll(() => page.getByRole('heading', { name: 'Acasă' }).count()).toBe(1);
+    await expect.poll(() => page.locator('.shell-header__title').getByText('Acasă', { exact: true }).count()).toBe(1);
     await expect.poll(() => page.getByRole('button', { name: /Asociația de Proprietari Bloc C3 Demo/ }).count()).toBe(1);
 
     await page.reload();
     await page.waitForFunction(() => document.documentElement.dataset.mounted === '1');
-    await page.getByRole('heading', { name: 'Acasă' }).waitFor();
+    await page.locator('.shell-header__title').getByText('Acasă', { exact: true }).waitFor();
     expect(new URL(page.url()).pathname).toBe('/dashboard');
   });
 
