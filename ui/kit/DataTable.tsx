@@ -3,7 +3,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import { cx } from './cx';
 import { Skeleton } from './Skeleton';
 import { BodyRow } from './table/BodyRow';
-import { computeColumnLayout, type LayoutColumn } from './table/columnLayout';
+import { computeColumnLayout } from './table/columnLayout';
 import { nextCursorIndex, rowsPerPage } from './table/cursorKeys';
 import { FooterRow } from './table/FooterRow';
 import { HeaderRow } from './table/HeaderRow';
@@ -13,7 +13,7 @@ import type { DataTableHandle, DataTableProps } from './table/types';
 import { useDensityRowHeight } from './table/useDensityRowHeight';
 import { useFontsVersion } from './table/useFontsVersion';
 import { useSortedRows } from './table/useSortedRows';
-import { columnLabel, gridTemplate, placedColumns } from './table/visibleColumns';
+import { gridTemplate, placedColumns, toLayoutColumn } from './table/visibleColumns';
 import { useElementSize } from './useElementSize';
 import './table/table.css';
 
@@ -65,18 +65,7 @@ export function DataTable<T>(props: DataTableProps<T>) {
   });
   const keys = useMemo(() => sorted.map((row, i) => rowKey(row, i)), [sorted, rowKey]);
 
-  const layoutColumns = useMemo(
-    () =>
-      columns.map(
-        (column): LayoutColumn => ({
-          ...column,
-          label: columnLabel(column),
-          flex: column.flex ?? (column.grow ? 1 : 0),
-          sortable: Boolean(column.sortValue),
-        }),
-      ),
-    [columns],
-  );
+  const layoutColumns = useMemo(() => columns.map(toLayoutColumn), [columns]);
   const layout = useMemo(
     () =>
       computeColumnLayout({

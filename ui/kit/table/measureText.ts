@@ -8,15 +8,27 @@ const FALLBACK_CHAR_WIDTH = 8;
 // Must match table.css: header 12.5px semibold, cells 13.5px, numeric cells in the monospaced face.
 const FONT_SIZES: Record<FontRole, number> = { header: 12.5, cell: 13.5, mono: 13 };
 
+let families: { text: string; mono: string } | null = null;
+
+// Read once per cache generation: asking for computed styles while rendering would force a style pass per text.
+function fontFamilies(): { text: string; mono: string } {
+  if (!families) {
+    const style = getComputedStyle(document.documentElement);
+    families = {
+      text: style.getPropertyValue('--font').trim() || 'sans-serif',
+      mono: style.getPropertyValue('--mono').trim() || 'monospace',
+    };
+  }
+  return families;
+}
+
 function fontFor(role: FontRole, scale: number): string {
-  const size = `${FONT_SIZES[role] * scale}px`;
-  const style = getComputedStyle(document.documentElement);
-  const family = (role === 'mono' ? style.getPropertyValue('--mono') : style.getPropertyValue('--font')).trim();
-  const weight = role === 'header' ? 600 : 400;
-  return `${weight} ${size} ${family || 'sans-serif'}`;
+  const family = role === 'mono' ? fontFamilies().mono : fontFamilies().text;
+  return `${role === 'header' ? 600 : 400} ${FONT_SIZES[role] * scale}px ${family}`;
 }
 
 let context: CanvasRenderingContext2D | null | undefined;
+let lastFont = '';
 const cache = new Map<string, number>();
 const fonts = new Map<string, string>();
 
@@ -29,8 +41,9 @@ function canvasContext(): CanvasRenderingContext2D | null {
   return context;
 }
 
+// The display preferences set the text scale on the root element's own style, which is cheap to read.
 function textScale(): number {
-  const value = parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--text-scale'));
+  const value = parseFloat(document.documentElement.style.getPropertyValue('--text-scale'));
   return Number.isFinite(value) && value > 0 ? value : 1;
 }
 
@@ -50,7 +63,11 @@ export const measureText: MeasureText = (role, text) => {
       font = fontFor(role, scale);
       fonts.set(fontKey, font);
     }
-    ctx.font = font;
+    // Setting a font makes the canvas parse it and look the face up: only when it changes.
+    if (lastFont !== font) {
+      ctx.font = font;
+      lastFont = font;
+    }
     width = Math.ceil(ctx.measureText(text).width);
   }
   cache.set(key, width);
@@ -61,4 +78,5 @@ export const measureText: MeasureText = (role, text) => {
 export function clearMeasureCache(): void {
   cache.clear();
   fonts.clear();
+  families = null;
 }

@@ -16,6 +16,7 @@ describe('sortRows', () => {
       asc: ['Ana', 'Ăla', 'Bucur', 'Suciu', 'Ștefan', 'Tudor', 'Țepeș'],
     },
     { name: 'numbers and texts mixed as text', values: ['10', 9, 'b'], asc: [9, '10', 'b'] },
+    { name: 'dates by time', values: [new Date(2025, 1, 1), new Date(2024, 11, 31)], asc: [new Date(2024, 11, 31), new Date(2025, 1, 1)] },
   ])('orders $name', ({ values, asc }) => {
     expect(sortedValues(values, 'asc')).toEqual(asc);
     expect(sortedValues(values, 'desc')).toEqual([...asc].reverse());

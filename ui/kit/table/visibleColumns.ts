@@ -1,5 +1,5 @@
 import type { CSSProperties, ReactNode } from 'react';
-import type { ColumnLayout, ColumnSlot } from './columnLayout';
+import type { ColumnLayout, ColumnSlot, LayoutColumn } from './columnLayout';
 import type { DataTableColumn } from './types';
 
 export type PlacedColumn<T> = { column: DataTableColumn<T>; slot: ColumnSlot };
@@ -42,4 +42,14 @@ export function cellContent<T>(column: DataTableColumn<T>, row: T, index: number
 /** Sticky placement of a frozen cell. */
 export function frozenStyle(left: number | null): CSSProperties | undefined {
   return left === null ? undefined : { left };
+}
+
+/** What the layout algorithm needs of a column definition. */
+export function toLayoutColumn<T>(column: DataTableColumn<T>): LayoutColumn {
+  return {
+    ...column,
+    label: columnLabel(column),
+    flex: column.flex ?? (column.grow ? 1 : 0),
+    sortable: Boolean(column.sortValue),
+  };
 }
