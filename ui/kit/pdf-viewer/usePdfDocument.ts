@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import type { PDFDocumentLoadingTask } from 'pdfjs-dist';
-import { loadPdfEngine, openPdfBytes, type PdfDocument } from './pdfEngine';
+import { forgetPdfWorker, loadPdfEngine, openPdfBytes, type PdfDocument } from './pdfEngine';
 import type { PageSize } from './pdfLayout';
 
 export type PdfBytes = Uint8Array | ArrayBuffer;
@@ -58,6 +58,7 @@ export function usePdfDocument(bytes: PdfBytes | null | undefined, loading: bool
       setOutcome({ request, failure: null });
     })().catch((failure: unknown) => {
       if (abandoned) return;
+      forgetPdfWorker();
       setOutcome({ request, failure: failure ?? new Error('PDF') });
     });
     return () => {
