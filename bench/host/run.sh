@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time and memory of the desktop host (targets: 500 ms, 200 MB).
+# Start-up time and memory of the desktop host (targets: 500 ms, 200 MB), and
+# the bridge's round trips (targets: small command 1 ms, 20 MB 300 ms).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=${1:-build}
 node bench/host/measure-startup.mjs "$build_dir/src/treplinor-desktop" 5
+node bench/host/measure-bridge.mjs "$build_dir/src/treplinor-desktop" 15

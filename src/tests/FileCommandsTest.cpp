@@ -145,6 +145,8 @@ struct UnwritableCase {
     bool needs_unprivileged_user;
 };
 
+void PrintTo(UnwritableCase const& c, std::ostream* out) { *out << c.what; }
+
 class SaveWriteFailureTest : public FileCommandsTest, public testing::WithParamInterface<UnwritableCase> { };
 
 TEST_P(SaveWriteFailureTest, RejectsWithTheWriteMessageAndTheSystemText)

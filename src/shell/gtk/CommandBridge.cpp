@@ -7,6 +7,8 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -121,39 +123,65 @@ struct IpcCall {
     std::string origin;
     CommandCall call;
     CommandRouter const* router;
-    GOutputStream* sink;
+    GInputStream* body;
+    std::size_t filled { 0 };
 };
 
-void on_body_read(GObject*, GAsyncResult* result, gpointer data)
+// Large reads keep a 20 MB body to a few dozen turns of the main loop.
+constexpr std::size_t BODY_CHUNK = std::size_t { 1 } << 20;
+
+Bytes& body_of(IpcCall& pending) { return std::get<RawArguments>(pending.call.arguments).body; }
+
+void finish_pending(IpcCall* pending, std::optional<std::string> failure)
 {
-    auto* pending = static_cast<IpcCall*>(data);
-    GError* error = nullptr;
-    g_output_stream_splice_finish(pending->sink, result, &error);
-    if (error) {
+    g_object_unref(pending->body);
+    if (failure) {
         finish_ipc(pending->request, pending->origin, 400, "text/plain; charset=utf-8",
-            "Command " + pending->call.name + " lost its body: " + error->message);
-        g_error_free(error);
-    } else {
-        auto* memory = G_MEMORY_OUTPUT_STREAM(pending->sink);
-        auto const* data_start = static_cast<unsigned char const*>(g_memory_output_stream_get_data(memory));
-        auto& body = std::get<RawArguments>(pending->call.arguments).body;
-        body.assign(data_start, data_start + g_memory_output_stream_get_data_size(memory));
-        g_object_unref(pending->sink);
-        pending->sink = nullptr;
-        auto* request = pending->request;
-        auto origin = pending->origin;
-        pending->router->dispatch(std::move(pending->call), [request, origin](CommandResult outcome) {
-            invoke_on_main([request, origin, outcome = std::move(outcome)] {
-                finish_ipc_result(request, origin, outcome);
-                g_object_unref(request);
-            });
-        });
+            "Command " + pending->call.name + " lost its body: " + *failure);
+        g_object_unref(pending->request);
         delete pending;
         return;
     }
-    g_object_unref(pending->sink);
-    g_object_unref(pending->request);
+    body_of(*pending).resize(pending->filled);
+    auto* request = pending->request;
+    auto origin = pending->origin;
+    pending->router->dispatch(std::move(pending->call), [request, origin](CommandResult outcome) {
+        invoke_on_main([request, origin, outcome = std::move(outcome)] {
+            finish_ipc_result(request, origin, outcome);
+            g_object_unref(request);
+        });
+    });
     delete pending;
+}
+
+void read_next_chunk(IpcCall* pending);
+
+void on_chunk_read(GObject* source, GAsyncResult* result, gpointer data)
+{
+    auto* pending = static_cast<IpcCall*>(data);
+    GError* error = nullptr;
+    gssize count = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+    if (count < 0) {
+        std::string text = error ? error->message : "read failed";
+        g_clear_error(&error);
+        finish_pending(pending, text);
+        return;
+    }
+    if (count == 0) {
+        finish_pending(pending, std::nullopt);
+        return;
+    }
+    pending->filled += static_cast<std::size_t>(count);
+    read_next_chunk(pending);
+}
+
+void read_next_chunk(IpcCall* pending)
+{
+    auto& body = body_of(*pending);
+    if (body.size() - pending->filled < BODY_CHUNK)
+        body.resize(std::max(body.size() * 2, pending->filled + BODY_CHUNK));
+    g_input_stream_read_async(pending->body, body.data() + pending->filled, BODY_CHUNK, G_PRIORITY_DEFAULT, nullptr,
+        on_chunk_read, pending);
 }
 
 }
@@ -299,17 +327,15 @@ void CommandBridge::handle_ipc_post(WebKitURISchemeRequest* request)
         arguments.headers[lowered] = header_text;
     }
 
-    auto* pending = new IpcCall { WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), origin,
-        CommandCall { std::move(name), std::move(arguments) }, &m_router,
-        g_memory_output_stream_new_resizable() };
     GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
     if (!body)
         body = g_memory_input_stream_new();
+    auto* pending = new IpcCall { WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), origin,
+        CommandCall { std::move(name), std::move(arguments) }, &m_router, body };
+    if (auto length = header_value(headers, "Content-Length"); !length.empty())
+        body_of(*pending).reserve(std::min<std::size_t>(std::strtoull(length.c_str(), nullptr, 10), std::size_t { 1 } << 31));
     // Read asynchronously: a 20 MB body never holds the main loop.
-    g_output_stream_splice_async(pending->sink, body,
-        static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-        G_PRIORITY_DEFAULT, nullptr, on_body_read, pending);
-    g_object_unref(body);
+    read_next_chunk(pending);
 }
 
 void CommandBridge::dispatch(std::uint64_t callback_id, nlohmann::json message)
