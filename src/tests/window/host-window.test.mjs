@@ -38,7 +38,10 @@ describe("desktop host window", { skip: !HOST_BINARY && "TREPLINOR_DESKTOP_BIN i
   it("starts on the embedded UI's first screen and mounts it", async () => {
     await session.waitForMount();
     assert.match(await session.url(), /^app:\/\/treplinor\//);
-    assert.equal(await session.execute("return document.getElementById('root').childElementCount > 0"), true);
+    // The signed-out UI may pass through an empty frame while it restores the session.
+    await waitFor(() => session.execute("return document.getElementById('root').childElementCount > 0"), {
+      what: "the UI's first screen",
+    });
   });
 
   it("sends the product token at the end of the user agent", async () => {
