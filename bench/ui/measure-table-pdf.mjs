@@ -55,21 +55,32 @@ const sortClick = (page) =>
     return { workMs, frameMs: performance.now() - started };
   }, nextFrame.toString());
 
-// A new container width: the time until the table has committed its new column widths and been laid out.
+// Resize observers are called in the order they were made: one made before the table's sees each new size
+// just before the table does.
+const watchSizes = (page) =>
+  page.evaluate(() => {
+    window.sizeSeenAt = 0;
+    new ResizeObserver(() => (window.sizeSeenAt ||= performance.now())).observe(document.querySelector('#root > div'));
+  });
+
+// A new container width: from the moment the browser reports the new size to the table's new column widths
+// committed and laid out; and from the width change itself (this includes waiting for the frame).
 const resizeTo = (page, width) =>
   page.evaluate(async (px) => {
     const header = document.querySelector('[aria-rowindex="1"]');
     const before = header.style.gridTemplateColumns;
-    const started = performance.now();
+    window.sizeSeenAt = 0;
     const committed = new Promise((resolve) => {
       const observer = new MutationObserver(() => {
         if (header.style.gridTemplateColumns === before) return;
         observer.disconnect();
         void document.body.offsetHeight;
-        resolve(performance.now() - started);
+        const now = performance.now();
+        resolve({ fromSizeMs: now - window.sizeSeenAt, fromChangeMs: now - changed });
       });
       observer.observe(header, { attributes: true, attributeFilter: ['style'] });
     });
+    const changed = performance.now();
     window.kitFixture.setWidth(px);
     return committed;
   }, width);
@@ -78,10 +89,11 @@ async function tableFigures(browser, url) {
   const first = { work: [], frame: [] };
   const again = { work: [], frame: [] };
   const sort = { work: [], frame: [] };
-  const resize = [];
+  const resize = { fromSize: [], fromChange: [] };
   const layout = [];
   for (let run = 0; run < runs; run++) {
     const page = await openFixture(browser, url, { view: 'table', rows: '10000', selectable: '1' });
+    await watchSizes(page);
     const mounted = await page.evaluate(() => window.kitFixture.mount());
     first.work.push(mounted.renderMs);
     first.frame.push(mounted.frameMs);
@@ -98,7 +110,9 @@ async function tableFigures(browser, url) {
       await page.waitForTimeout(100);
     }
     for (const width of [1000, 760, 520, 1280]) {
-      resize.push(await resizeTo(page, width));
+      const resized = await resizeTo(page, width);
+      resize.fromSize.push(resized.fromSizeMs);
+      resize.fromChange.push(resized.fromChangeMs);
       await page.waitForTimeout(50);
     }
     layout.push(await page.evaluate(() => window.kitFixture.layoutMs(900, 200)));
@@ -111,7 +125,8 @@ async function tableFigures(browser, url) {
   line('first render, warm page: to the next frame', again.frame, 150);
   line('sort click: rendered and laid out', sort.work, 100);
   line('sort click: to the next frame', sort.frame, 100);
-  line('resize: new widths committed and laid out', resize, 16);
+  line('resize: size seen to new widths laid out', resize.fromSize, 16);
+  line('resize: width change to new widths laid out', resize.fromChange, 16);
   line('resize: column layout computation alone', layout, 16);
 }
 

@@ -1,4 +1,5 @@
 import { useLayoutEffect, useState, type RefObject } from 'react';
+import { flushSync } from 'react-dom';
 
 export type ElementSize = { width: number; height: number };
 
@@ -14,7 +15,8 @@ export function useElementSize(ref: RefObject<HTMLElement | null>): ElementSize 
     };
     read();
     if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(read);
+    // Observers report before the frame is painted: rendering at once paints the new size in that same frame.
+    const observer = new ResizeObserver(() => flushSync(read));
     observer.observe(element);
     return () => observer.disconnect();
   }, [ref]);
