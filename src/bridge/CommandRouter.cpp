@@ -4,10 +4,7 @@
 
 namespace Treplinor {
 
-void CommandRouter::add_own_command(std::string const& name, Handler handler)
-{
-    m_handlers[name] = std::move(handler);
-}
+void CommandRouter::add_own_command(std::string const& name, Handler handler) { m_handlers[name] = std::move(handler); }
 
 void CommandRouter::add_platform_command(std::string_view service, std::string_view operation, PlatformHandler handler)
 {

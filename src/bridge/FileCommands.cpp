@@ -13,10 +13,7 @@ namespace {
 
 Rejection rejection(std::string_view text) { return Rejection { std::string(text) }; }
 
-std::string proposed_name(RawArguments const& arguments)
-{
-    return fileNameFromHeader(arguments.header("x-filename"));
-}
+std::string proposed_name(RawArguments const& arguments) { return fileNameFromHeader(arguments.header("x-filename")); }
 
 }
 

@@ -16,8 +16,10 @@ void add_own_commands(CommandRouter& router, PaymentEmbedFlag& paymentEmbedActiv
         paymentEmbedActive.set_active(std::get<bool>(active));
         reply(nlohmann::json(nullptr));
     });
-    router.add_own_command("save_file", [&files](CommandCall call, Reply reply) { files.save_file(std::move(call), std::move(reply)); });
-    router.add_own_command("open_bytes", [&files](CommandCall call, Reply reply) { files.open_bytes(std::move(call), std::move(reply)); });
+    router.add_own_command(
+        "save_file", [&files](CommandCall call, Reply reply) { files.save_file(std::move(call), std::move(reply)); });
+    router.add_own_command(
+        "open_bytes", [&files](CommandCall call, Reply reply) { files.open_bytes(std::move(call), std::move(reply)); });
 }
 
 }

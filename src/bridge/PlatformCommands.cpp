@@ -113,7 +113,8 @@ void add_event_commands(CommandRouter& router, EventHub& events)
         auto handler = read_int64_argument(args, "listen", "handler");
         if (rejected(event, reply) || rejected(handler, reply))
             return;
-        auto id = events.listen(std::get<std::string>(event), static_cast<std::uint64_t>(std::get<std::int64_t>(handler)));
+        auto id
+            = events.listen(std::get<std::string>(event), static_cast<std::uint64_t>(std::get<std::int64_t>(handler)));
         if (!id) {
             reply(Rejection { "invalid args `event` for command `listen`: not a valid event name" });
             return;

@@ -29,8 +29,14 @@ constexpr WindowQuery WINDOW_QUERIES[] {
     { "theme", [](WindowState const& s) { return json(s.dark_theme ? "dark" : "light"); } },
     { "inner_size", [](WindowState const& s) { return size(s.inner_width, s.inner_height); } },
     { "outer_size", [](WindowState const& s) { return size(s.outer_width, s.outer_height); } },
-    { "inner_position", [](WindowState const& s) { return json { { "x", s.x }, { "y", s.y } }; } },
-    { "outer_position", [](WindowState const& s) { return json { { "x", s.x }, { "y", s.y } }; } },
+    { "inner_position",
+        [](WindowState const& s) {
+            return json { { "x", s.x }, { "y", s.y } };
+        } },
+    { "outer_position",
+        [](WindowState const& s) {
+            return json { { "x", s.x }, { "y", s.y } };
+        } },
     { "get_all_windows", [](WindowState const& s) { return json::array({ s.label }); } },
 };
 

@@ -1,8 +1,8 @@
 #include "bridge/WriteFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +68,7 @@ std::optional<std::string> ensure_private_folder(std::filesystem::path const& fo
     std::filesystem::create_directories(folder, error);
     if (error)
         return error.message();
-    struct stat status {};
+    struct stat status { };
     if (::lstat(folder.c_str(), &status) != 0)
         return system_error_text(errno);
     if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())

@@ -25,10 +25,7 @@ std::string to_ascii_lower(std::string_view text)
     return lowered;
 }
 
-bool is_single_dot_segment(std::string_view segment)
-{
-    return segment == "." || to_ascii_lower(segment) == "%2e";
-}
+bool is_single_dot_segment(std::string_view segment) { return segment == "." || to_ascii_lower(segment) == "%2e"; }
 
 bool is_double_dot_segment(std::string_view segment)
 {
@@ -114,7 +111,8 @@ std::string fileNameFromHeader(std::optional<std::string_view> header)
         return fallback;
     auto path = url_path_of(*header);
     auto first = path.find_first_not_of('/');
-    auto decoded = percent_decode(first == std::string::npos ? std::string_view {} : std::string_view(path).substr(first));
+    auto decoded
+        = percent_decode(first == std::string::npos ? std::string_view {} : std::string_view(path).substr(first));
     if (decoded.empty() || !is_valid_utf8(decoded))
         return fallback;
     auto name = shorten(sanitizeFileName(decoded));

@@ -20,25 +20,25 @@ constexpr std::array PATH { "resolve"sv, "join"sv, "normalize"sv, "basename"sv, 
     "is_absolute"sv, "resolve_directory"sv };
 constexpr std::array IMAGE { "new"sv, "from_bytes"sv, "from_path"sv, "rgba"sv, "size"sv };
 constexpr std::array RESOURCES { "close"sv };
-constexpr std::array MENU { "new"sv, "append"sv, "prepend"sv, "insert"sv, "remove"sv, "remove_at"sv, "items"sv,
-    "get"sv, "popup"sv, "create_default"sv, "set_as_app_menu"sv, "set_as_window_menu"sv, "text"sv, "set_text"sv,
-    "is_enabled"sv, "set_enabled"sv, "set_accelerator"sv, "is_checked"sv, "set_checked"sv, "set_icon"sv };
+constexpr std::array MENU { "new"sv, "append"sv, "prepend"sv, "insert"sv, "remove"sv, "remove_at"sv, "items"sv, "get"sv,
+    "popup"sv, "create_default"sv, "set_as_app_menu"sv, "set_as_window_menu"sv, "text"sv, "set_text"sv, "is_enabled"sv,
+    "set_enabled"sv, "set_accelerator"sv, "is_checked"sv, "set_checked"sv, "set_icon"sv };
 constexpr std::array TRAY { "new"sv, "get_by_id"sv, "remove_by_id"sv, "set_icon"sv, "set_menu"sv, "set_tooltip"sv,
     "set_title"sv, "set_visible"sv, "set_temp_dir_path"sv, "set_icon_as_template"sv, "set_show_menu_on_left_click"sv };
 constexpr std::array WINDOW { "get_all_windows"sv, "scale_factor"sv, "inner_position"sv, "outer_position"sv,
     "inner_size"sv, "outer_size"sv, "is_fullscreen"sv, "is_minimized"sv, "is_maximized"sv, "is_focused"sv,
     "is_decorated"sv, "is_resizable"sv, "is_maximizable"sv, "is_minimizable"sv, "is_closable"sv, "is_visible"sv,
-    "is_enabled"sv, "title"sv, "current_monitor"sv, "primary_monitor"sv, "monitor_from_point"sv,
-    "available_monitors"sv, "cursor_position"sv, "theme"sv, "is_always_on_top"sv, "internal_toggle_maximize"sv,
-    "set_badge_count"sv, "set_title"sv, "start_dragging"sv };
+    "is_enabled"sv, "title"sv, "current_monitor"sv, "primary_monitor"sv, "monitor_from_point"sv, "available_monitors"sv,
+    "cursor_position"sv, "theme"sv, "is_always_on_top"sv, "internal_toggle_maximize"sv, "set_badge_count"sv,
+    "set_title"sv, "start_dragging"sv };
 constexpr std::array WEBVIEW { "get_all_webviews"sv, "webview_position"sv, "webview_size"sv,
     "internal_toggle_devtools"sv };
 // Opening a local file directly ("open_path") is not granted.
 constexpr std::array OPENER { "open_url"sv, "reveal_item_in_dir"sv };
 constexpr std::array DIALOG { "message"sv, "open"sv, "save"sv };
-constexpr std::array NOTIFICATION { "is_permission_granted"sv, "request_permission"sv, "permission_state"sv,
-    "notify"sv, "batch"sv, "cancel"sv, "get_pending"sv, "get_active"sv, "remove_active"sv, "create_channel"sv,
-    "delete_channel"sv, "list_channels"sv, "register_action_types"sv, "register_listener"sv, "remove_listener"sv };
+constexpr std::array NOTIFICATION { "is_permission_granted"sv, "request_permission"sv, "permission_state"sv, "notify"sv,
+    "batch"sv, "cancel"sv, "get_pending"sv, "get_active"sv, "remove_active"sv, "create_channel"sv, "delete_channel"sv,
+    "list_channels"sv, "register_action_types"sv, "register_listener"sv, "remove_listener"sv };
 constexpr std::array UPDATER { "check"sv, "download"sv, "install"sv, "download_and_install"sv };
 // "exit" is not granted.
 constexpr std::array PROCESS { "restart"sv };

@@ -83,9 +83,10 @@ int main(int argc, char** argv)
     auto opener = make_url_opener();
     Treplinor::NavigationController navigation(payment_embed_active, *opener);
     Treplinor::GtkShell* shell_pointer = nullptr;
-    Treplinor::HostServices services(
-        configuration, payment_embed_active, *opener, [&] { return shell_pointer ? shell_pointer->main_window() : nullptr; });
-    Treplinor::GtkShell shell(configuration, Treplinor::embedded_ui_assets(), navigation, services.bridge(), started_at);
+    Treplinor::HostServices services(configuration, payment_embed_active, *opener,
+        [&] { return shell_pointer ? shell_pointer->main_window() : nullptr; });
+    Treplinor::GtkShell shell(
+        configuration, Treplinor::embedded_ui_assets(), navigation, services.bridge(), started_at);
     shell_pointer = &shell;
 
     std::string const entry_url(configuration.development_mode ? Treplinor::DEV_SERVER_URL : Treplinor::APP_ENTRY_URL);

@@ -12,8 +12,8 @@ public:
     virtual ~Notifier() = default;
     // Whether notifications can be shown at all (a service is running).
     virtual void query_available(std::function<void(bool)> done) = 0;
-    virtual void show(std::string const& title, std::string const& body,
-        std::function<void(std::optional<std::string> error)> done)
+    virtual void show(
+        std::string const& title, std::string const& body, std::function<void(std::optional<std::string> error)> done)
         = 0;
 };
 

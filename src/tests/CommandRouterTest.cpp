@@ -1,7 +1,7 @@
 // The bridge's dispatch: the main window's permission set, the shell's
 // rejection texts, and the argument checks of the host's own command.
-#include "PushPlugin.h"
 #include "bridge/CommandRouter.h"
+#include "PushPlugin.h"
 #include "bridge/OwnCommands.h"
 #include "bridge/PlatformCommands.h"
 #include "support/ShellDoubles.h"
@@ -31,7 +31,10 @@ public:
 
 class FixedWindow final : public WindowControl {
 public:
-    WindowState state() override { return { .label = "main", .title = title, .inner_width = 1440, .inner_height = 900 }; }
+    WindowState state() override
+    {
+        return { .label = "main", .title = title, .inner_width = 1440, .inner_height = 900 };
+    }
     void set_title(std::string const& value) override { title = value; }
     void toggle_maximize() override { }
     std::optional<std::string> start_dragging() override { return std::nullopt; }
@@ -97,7 +100,8 @@ TEST_P(MainWindowAccessTest, AnswersOrRefusesBeforeTheService)
         EXPECT_EQ(rejection_text(result), c.rejection);
         EXPECT_EQ(process.restarts, 0) << "a refused command must not reach the process service";
     } else {
-        EXPECT_FALSE(std::holds_alternative<Rejection>(result) && rejection_text(result).find("ACL") != std::string::npos)
+        EXPECT_FALSE(
+            std::holds_alternative<Rejection>(result) && rejection_text(result).find("ACL") != std::string::npos)
             << c.command << ": " << rejection_text(result);
     }
 }
@@ -134,7 +138,8 @@ TEST_F(CommandRouterTest, PaymentEmbedTakesOnlyABoolean)
     for (auto const& bad : { json { { "active", "false" } }, json { { "active", 0 } }, json::object(),
              json { { "active", nullptr } }, json::array({ false }) }) {
         auto result = call("set_payment_embed", bad);
-        EXPECT_NE(rejection_text(result).find("invalid args `active` for command `set_payment_embed`"), std::string::npos)
+        EXPECT_NE(
+            rejection_text(result).find("invalid args `active` for command `set_payment_embed`"), std::string::npos)
             << bad.dump() << " → " << rejection_text(result);
         EXPECT_TRUE(payment_embed.is_active()) << "flag changed by " << bad.dump();
     }
@@ -148,7 +153,8 @@ TEST_F(CommandRouterTest, WindowBadgeCountClearsWithoutACountAndRefusesAFraction
     EXPECT_EQ(window.badge, 7);
     call("plugin:window|set_badge_count");
     EXPECT_EQ(window.badge, std::nullopt);
-    EXPECT_NE(rejection_text(call("plugin:window|set_badge_count", { { "count", 2.5 } })).find("`count`"), std::string::npos);
+    EXPECT_NE(
+        rejection_text(call("plugin:window|set_badge_count", { { "count", 2.5 } })).find("`count`"), std::string::npos);
 }
 
 TEST_F(CommandRouterTest, OpenerTakesOnlyWebAndMailLinks)
@@ -156,7 +162,8 @@ TEST_F(CommandRouterTest, OpenerTakesOnlyWebAndMailLinks)
     for (auto const* url : { "https://treplinor.ro/ajutor", "http://example.ro/", "mailto:suport@treplinor.ro" })
         EXPECT_TRUE(std::holds_alternative<json>(call("plugin:opener|open_url", { { "url", url } }))) << url;
     for (auto const* url : { "file:///etc/passwd", "javascript:alert(1)", "smb://server/share", "https:///nohost" })
-        EXPECT_EQ(rejection_text(call("plugin:opener|open_url", { { "url", url } })), std::string("Not allowed to open url ") + url);
+        EXPECT_EQ(rejection_text(call("plugin:opener|open_url", { { "url", url } })),
+            std::string("Not allowed to open url ") + url);
     EXPECT_EQ(launcher.opened.size(), 3u);
 }
 
@@ -173,14 +180,16 @@ TEST_F(CommandRouterTest, EventsReachTheirListenersUntilTheyStop)
     call("plugin:event|unlisten", { { "event", "treplinor://auth" }, { "eventId", first } });
     call("plugin:event|emit", { { "event", "treplinor://auth" }, { "payload", "token-2" } });
     EXPECT_EQ(page.sent.size(), 1u);
-    EXPECT_FALSE(std::holds_alternative<json>(call("plugin:event|listen", { { "event", "a'); alert(1" }, { "handler", 1 } })));
+    EXPECT_FALSE(
+        std::holds_alternative<json>(call("plugin:event|listen", { { "event", "a'); alert(1" }, { "handler", 1 } })));
 }
 
 TEST_F(CommandRouterTest, NotificationsReportAMissingServiceInsteadOfFailingSilently)
 {
     EXPECT_EQ(std::get<json>(call("plugin:notification|permission_state")), "denied");
     EXPECT_EQ(std::get<json>(call("plugin:notification|is_permission_granted")), false);
-    auto shown = call("plugin:notification|notify", { { "options", { { "title", "Factură nouă" }, { "body", "x" } } } });
+    auto shown
+        = call("plugin:notification|notify", { { "options", { { "title", "Factură nouă" }, { "body", "x" } } } });
     EXPECT_EQ(rejection_text(shown), "no notification service");
     EXPECT_NE(rejection_text(call("plugin:notification|notify", { { "options", "text" } })).find("`options`"),
         std::string::npos);

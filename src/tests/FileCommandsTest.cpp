@@ -131,7 +131,8 @@ TEST_F(FileCommandsTest, SaveRejectsWhatTheDialogCouldNotTurnIntoAPath)
 TEST_F(FileCommandsTest, BothRejectJsonArguments)
 {
     for (auto const* command : { "save_file", "open_bytes" }) {
-        auto result = save((chosen / "x.pdf").string(), CommandCall { command, nlohmann::json { { "bytes", "AAEC" } } });
+        auto result
+            = save((chosen / "x.pdf").string(), CommandCall { command, nlohmann::json { { "bytes", "AAEC" } } });
         EXPECT_EQ(rejection_text(result), BODY_MUST_BE_BYTES) << command;
         EXPECT_TRUE(proposed.empty()) << "no dialog for " << command;
     }
@@ -160,13 +161,12 @@ TEST_P(SaveWriteFailureTest, RejectsWithTheWriteMessageAndTheSystemText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SaveWriteFailureTest,
-    testing::Values(
-        UnwritableCase { "read-only folder",
-            [](fs::path const& folder) {
-                fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-                return folder / "lista.pdf";
-            },
-            "Permission denied", true },
+    testing::Values(UnwritableCase { "read-only folder",
+                        [](fs::path const& folder) {
+                            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+                            return folder / "lista.pdf";
+                        },
+                        "Permission denied", true },
         UnwritableCase { "parent is a file",
             [](fs::path const& folder) {
                 std::ofstream(folder / "plain") << "x";
@@ -194,7 +194,8 @@ TEST_F(FileCommandsTest, OpenWritesIntoItsTemporaryFolderAndLaunchesTheFile)
 TEST_F(FileCommandsTest, OpenAgainReplacesTheFileOfThatName)
 {
     open(bytes_call("open_bytes", "citiri.xlsx", Bytes(5000, 'x')));
-    EXPECT_TRUE(std::holds_alternative<nlohmann::json>(open(bytes_call("open_bytes", "citiri.XLSX", Bytes { 'P', 'K' }))));
+    EXPECT_TRUE(
+        std::holds_alternative<nlohmann::json>(open(bytes_call("open_bytes", "citiri.XLSX", Bytes { 'P', 'K' }))));
     EXPECT_EQ(read_file(temporary / "treplinor-pdf" / "citiri.xlsx"), Bytes(5000, 'x'));
     EXPECT_EQ(read_file(temporary / "treplinor-pdf" / "citiri.XLSX"), (Bytes { 'P', 'K' }));
     open(bytes_call("open_bytes", "citiri.xlsx", Bytes { '1' }));

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameFromHeaderTest,
         // Separators, plain or encoded, never name another folder, root or drive.
         NameCase { "slash", "a/b.pdf", "a_b.pdf" }, NameCase { "encoded slash", "a%2Fb.pdf", "a_b.pdf" },
         NameCase { "backslash", "a\\b.pdf", "a_b.pdf" }, NameCase { "encoded backslash", "a%5Cb.pdf", "a_b.pdf" },
-        NameCase { "drive", "C:%5Ctemp%5Cx.pdf", "C__temp_x.pdf" }, NameCase { "encoded colon", "C%3Ax.pdf", "C_x.pdf" },
+        NameCase { "drive", "C:%5Ctemp%5Cx.pdf", "C__temp_x.pdf" },
+        NameCase { "encoded colon", "C%3Ax.pdf", "C_x.pdf" },
         NameCase { "leading slashes", "///etc/passwd", "etc_passwd" },
         NameCase { "absolute, encoded", "%2Fetc%2Fpasswd", "_etc_passwd" },
         // Dot segments are resolved as a URL path would, so they cannot climb out.

@@ -38,8 +38,8 @@ constexpr std::array COMMANDS {
 
 // Listener registration admits the shell's listeners for "tap", "message"
 // and "token", which the desktop stub never sends.
-constexpr std::array<std::string_view, 9> PERMISSION_NAMES { "status", "request-permission", "get-token",
-    "take-launch", "set-badge", "clear-delivered", "delete-token", "register-listener", "remove-listener" };
+constexpr std::array<std::string_view, 9> PERMISSION_NAMES { "status", "request-permission", "get-token", "take-launch",
+    "set-badge", "clear-delivered", "delete-token", "register-listener", "remove-listener" };
 
 }
 
@@ -66,8 +66,8 @@ std::vector<std::string> default_permission_set()
 void add_push_commands(CommandRouter& router)
 {
     for (auto const& command : COMMANDS) {
-        router.add_platform_command(
-            PLUGIN_NAME, command.name, [run = command.run](nlohmann::json const& args, Reply reply) { reply(run(args)); });
+        router.add_platform_command(PLUGIN_NAME, command.name,
+            [run = command.run](nlohmann::json const& args, Reply reply) { reply(run(args)); });
     }
 }
 

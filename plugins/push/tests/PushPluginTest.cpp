@@ -25,8 +25,9 @@ TEST(PushPluginTest, CommandsInTheirDeclaredOrderWithTheDesktopResults)
     std::vector<std::string_view> names;
     for (auto const& command : Push::commands())
         names.push_back(command.name);
-    EXPECT_EQ(names, (std::vector<std::string_view> { "status", "request_permission", "get_token", "take_launch",
-                         "set_badge", "clear_delivered", "delete_token" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string_view> { "status", "request_permission", "get_token", "take_launch", "set_badge",
+            "clear_delivered", "delete_token" }));
 
     EXPECT_EQ(std::get<json>(run("status")),
         (json { { "available", false }, { "provider", nullptr }, { "permission", "unsupported" } }));

@@ -180,8 +180,8 @@ void read_next_chunk(IpcCall* pending)
     auto& body = body_of(*pending);
     if (body.size() - pending->filled < BODY_CHUNK)
         body.resize(std::max(body.size() * 2, pending->filled + BODY_CHUNK));
-    g_input_stream_read_async(pending->body, body.data() + pending->filled, BODY_CHUNK, G_PRIORITY_DEFAULT, nullptr,
-        on_chunk_read, pending);
+    g_input_stream_read_async(
+        pending->body, body.data() + pending->filled, BODY_CHUNK, G_PRIORITY_DEFAULT, nullptr, on_chunk_read, pending);
 }
 
 }
@@ -300,7 +300,8 @@ void CommandBridge::on_ipc_request(WebKitURISchemeRequest* request, gpointer dat
         return;
     }
     if (!self.has_token(header_value(headers, std::string(TOKEN_HEADER).c_str())) || !self.is_trusted_page()) {
-        finish_ipc(request, origin, 403, "text/plain; charset=utf-8", "command refused: the page is not the application");
+        finish_ipc(
+            request, origin, 403, "text/plain; charset=utf-8", "command refused: the page is not the application");
         return;
     }
     self.handle_ipc_post(request);
@@ -333,7 +334,8 @@ void CommandBridge::handle_ipc_post(WebKitURISchemeRequest* request)
     auto* pending = new IpcCall { WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), origin,
         CommandCall { std::move(name), std::move(arguments) }, &m_router, body };
     if (auto length = header_value(headers, "Content-Length"); !length.empty())
-        body_of(*pending).reserve(std::min<std::size_t>(std::strtoull(length.c_str(), nullptr, 10), std::size_t { 1 } << 31));
+        body_of(*pending).reserve(
+            std::min<std::size_t>(std::strtoull(length.c_str(), nullptr, 10), std::size_t { 1 } << 31));
     // Read asynchronously: a 20 MB body never holds the main loop.
     read_next_chunk(pending);
 }

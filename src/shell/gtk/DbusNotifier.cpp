@@ -37,9 +37,9 @@ void DbusNotifier::query_available(std::function<void(bool)> done)
             done(false);
             return;
         }
-        g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "NameHasOwner", g_variant_new("(s)", SERVICE), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-            CALL_TIMEOUT_MS, nullptr,
+        g_dbus_connection_call(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+            g_variant_new("(s)", SERVICE), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, CALL_TIMEOUT_MS, nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 auto* call = static_cast<Call<std::function<void(bool)>>*>(data);
                 GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
@@ -69,11 +69,13 @@ void DbusNotifier::show(
         g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
         GVariantBuilder hints;
         g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-        g_variant_builder_add(&hints, "{sv}", "desktop-entry",
-            g_variant_new_string(std::string(APP_IDENTITY.package_name).c_str()));
+        g_variant_builder_add(
+            &hints, "{sv}", "desktop-entry", g_variant_new_string(std::string(APP_IDENTITY.package_name).c_str()));
         std::string const app_name(APP_IDENTITY.product_name);
-        g_dbus_connection_call(bus, SERVICE, PATH, SERVICE, "Notify",
-            g_variant_new("(susssasa{sv}i)", app_name.c_str(), 0u, "", title.c_str(), body.c_str(), &actions, &hints, -1),
+        g_dbus_connection_call(
+            bus, SERVICE, PATH, SERVICE, "Notify",
+            g_variant_new(
+                "(susssasa{sv}i)", app_name.c_str(), 0u, "", title.c_str(), body.c_str(), &actions, &hints, -1),
             G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, CALL_TIMEOUT_MS, nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 auto* call = static_cast<Call<std::function<void(std::optional<std::string>)>>*>(data);

@@ -34,8 +34,8 @@ SaveDialogAnswer GtkSaveDialog::choose_save_path(std::string const& proposed_nam
     auto* pending = new PendingDialog;
     auto answer = pending->answer.get_future();
     invoke_on_main([this, pending, proposed_name] {
-        GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-            nullptr, m_parent(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+        GtkFileChooserNative* dialog
+            = gtk_file_chooser_native_new(nullptr, m_parent(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
         auto* chooser = GTK_FILE_CHOOSER(dialog);
         gtk_file_chooser_set_current_name(chooser, proposed_name.c_str());
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
