@@ -29,10 +29,8 @@ TEST_F(DemoTest, SeedsARealisticAssociationAndOneAccountPerRole)
     auto db = m_app->context().pool.acquire();
     auto const main_tenant = *db->query_int("SELECT id FROM tenants WHERE slug LIKE '%demo%' ORDER BY id LIMIT 1");
     EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM apartments WHERE tenant_id = ?", { main_tenant }), 80);
-    EXPECT_GE(
-        db->query_int("SELECT COUNT(DISTINCT staircase_id) FROM apartments WHERE tenant_id = ?", { main_tenant }), 2);
-    auto shares
-        = db->prepare("SELECT SUM(shares), MIN(surface_mp), MIN(person_count) FROM apartments WHERE tenant_id = ?");
+    EXPECT_GE(db->query_int("SELECT COUNT(DISTINCT staircase_id) FROM apartments WHERE tenant_id = ?", { main_tenant }), 2);
+    auto shares = db->prepare("SELECT SUM(share), MIN(surface), MIN(persons) FROM apartments WHERE tenant_id = ?");
     shares.bind(1, main_tenant);
     ASSERT_TRUE(shares.step());
     EXPECT_NEAR(shares.real(0), 100.0, 1e-6);
@@ -41,8 +39,7 @@ TEST_F(DemoTest, SeedsARealisticAssociationAndOneAccountPerRole)
 
     std::set<std::string> roles;
     std::regex const demo_rule(R"(^demo\.[a-z]+@exemplu\.test$)");
-    auto members = db->prepare(
-        "SELECT u.email, m.role FROM tenant_users m JOIN users u ON u.id = m.user_id WHERE m.tenant_id = ?");
+    auto members = db->prepare("SELECT u.email, m.role FROM tenant_users m JOIN users u ON u.id = m.user_id WHERE m.tenant_id = ?");
     members.bind(1, main_tenant);
     while (members.step()) {
         EXPECT_TRUE(std::regex_match(members.text(0), demo_rule)) << members.text(0);
@@ -62,8 +59,7 @@ TEST_F(DemoTest, DemoAccountsSignInWithTheConfiguredPassword)
     auto apartments = m_client->get("/api/v1/apartments?per_page=999", auth(resident, tenant));
     EXPECT_EQ(apartments.json["total"], 2);
 
-    auto second_factor = m_client->post(
-        "/api/v1/auth/login", { { "email", "demo.contabil@exemplu.test" }, { "password", "parola-demo-9" } });
+    auto second_factor = m_client->post("/api/v1/auth/login", { { "email", "demo.contabil@exemplu.test" }, { "password", "parola-demo-9" } });
     EXPECT_EQ(second_factor.json["requires_2fa"], true);
 }
 
@@ -78,8 +74,7 @@ TEST_F(DemoTest, RestartKeepsDataAndNeverSeedsTwice)
 
     stop();
     // Stopping folds the write-ahead log into the database file.
-    EXPECT_TRUE(!std::filesystem::exists(m_database.string() + "-wal")
-        || std::filesystem::file_size(m_database.string() + "-wal") == 0);
+    EXPECT_TRUE(!std::filesystem::exists(m_database.string() + "-wal") || std::filesystem::file_size(m_database.string() + "-wal") == 0);
     start();
 
     auto const again = auth(sign_in("demo.admin@exemplu.test", "parola-demo-9"), tenant);

@@ -57,7 +57,8 @@ ApiError::ApiError(int status, std::string const& message, Json errors)
     : std::runtime_error(message)
     , m_status(status)
     , m_errors(std::move(errors))
-{ }
+{
+}
 
 ApiError& ApiError::with_header(std::string name, std::string value)
 {
@@ -76,10 +77,7 @@ Json ApiError::body() const
 ApiError ApiError::bad_request(std::string const& message) { return { 400, message }; }
 ApiError ApiError::unauthenticated() { return { 401, "Nu ești autentificat sau sesiunea a expirat." }; }
 ApiError ApiError::forbidden(std::string const& message) { return { 403, message }; }
-ApiError ApiError::action_forbidden()
-{
-    return forbidden("Nu ai dreptul pentru această acțiune (rolul tău nu o permite).");
-}
+ApiError ApiError::action_forbidden() { return forbidden("Nu ai dreptul pentru această acțiune (rolul tău nu o permite)."); }
 ApiError ApiError::not_found() { return { 404, "Resursa căutată nu există." }; }
 ApiError ApiError::method_not_allowed() { return { 405, "Metoda nu este permisă pentru această adresă." }; }
 ApiError ApiError::conflict(std::string const& message) { return { 409, message }; }

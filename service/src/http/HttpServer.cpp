@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <iostream>
 #include <thread>
+#include <iostream>
 
 namespace treplinor::http {
 
@@ -50,8 +50,7 @@ struct HttpServer::Impl {
     std::atomic<bool> stop_requested { false };
 };
 
-HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options)
-    : m_impl(std::make_unique<Impl>())
+HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options) : m_impl(std::make_unique<Impl>())
 {
     auto& server = m_impl->server;
     auto const threads = options.worker_threads;
