@@ -17,7 +17,7 @@ protected:
     Json apartment(std::string const& number)
     {
         return { { "building_id", m_building }, { "staircase_id", m_stairs }, { "number", number }, { "floor", 2 },
-            { "surface", 54.3 }, { "share", 1.234567 }, { "persons", 3 }, { "owner_name", "Maria Ionescu" } };
+            { "surface_mp", 54.3 }, { "shares", 1.234567 }, { "person_count", 3 }, { "owner_name", "Maria Ionescu" } };
     }
 
     std::vector<std::string> numbers(Reply const& reply)
@@ -38,25 +38,31 @@ TEST_F(CollectionsTest, ApartmentLifecycle)
     ASSERT_EQ(created.status, 201) << created.body;
     auto const& row = created.json["data"];
     EXPECT_EQ(row["number"], "12A");
-    EXPECT_EQ(row["surface"], 54.3);
-    EXPECT_EQ(row["share"], 1.234567);
+    EXPECT_EQ(row["surface_mp"], 54.3);
+    EXPECT_EQ(row["shares"], 1.234567);
     EXPECT_EQ(row["is_active"], true); // default
     EXPECT_EQ(row["building"]["name"], "Bloc A");
     EXPECT_EQ(row["staircase"]["name"], "Scara 1");
     auto const path = "/api/v1/apartments/" + std::to_string(row["id"].get<std::int64_t>());
 
-    auto patched = m_client->patch(path, { { "persons", 4 }, { "is_active", false } }, m_admin);
+    auto patched = m_client->patch(path, { { "person_count", 4 }, { "is_active", false } }, m_admin);
     ASSERT_EQ(patched.status, 200) << patched.body;
-    EXPECT_EQ(patched.json["data"]["persons"], 4);
+    EXPECT_EQ(patched.json["data"]["person_count"], 4);
     EXPECT_EQ(patched.json["data"]["number"], "12A"); // untouched fields stay
 
     auto put = m_client->put(path, { { "owner_name", "Ion Pop" } }, m_admin);
     EXPECT_EQ(put.json["data"]["owner_name"], "Ion Pop");
-    EXPECT_EQ(m_client->get(path, m_admin).json["data"]["persons"], 4);
+    EXPECT_EQ(m_client->get(path, m_admin).json["data"]["person_count"], 4);
 
+    // Deleting only deactivates: the unit leaves the list but keeps its history.
     EXPECT_EQ(m_client->del(path, m_admin).status, 204);
-    EXPECT_EQ(m_client->get(path, m_admin).status, 404);
-    EXPECT_EQ(m_client->del(path, m_admin).status, 404);
+    auto const kept = m_client->get(path, m_admin);
+    ASSERT_EQ(kept.status, 200);
+    EXPECT_EQ(kept.json["data"]["is_active"], false);
+    EXPECT_EQ(kept.json["data"]["person_count"], 4);
+    EXPECT_EQ(m_client->get("/api/v1/apartments", m_admin).json["total"], 0);
+    EXPECT_EQ(m_client->get("/api/v1/apartments?is_active=0", m_admin).json["total"], 1);
+    EXPECT_EQ(m_client->del("/api/v1/apartments/999999", m_admin).status, 404);
 }
 
 TEST_F(CollectionsTest, InvalidFieldsGetRomanianMessagesPerField)
@@ -72,11 +78,17 @@ TEST_F(CollectionsTest, InvalidFieldsGetRomanianMessagesPerField)
              Case { "number", "", "Câmpul este obligatoriu." },
              Case { "number", nullptr, "Câmpul este obligatoriu." },
              Case { "number", std::string(21, '9'), "Textul poate avea cel mult 20 de caractere." },
-             Case { "number", "7", "Există deja o înregistrare cu această valoare." },
-             Case { "surface", "mult", "Valoarea trebuie să fie un număr." },
-             Case { "surface", -1, "Valoarea trebuie să fie cel puțin 0." },
-             Case { "persons", 2.5, "Valoarea trebuie să fie un număr întreg." },
-             Case { "persons", 101, "Valoarea trebuie să fie cel mult 100." },
+             Case { "number", " 7 ", "Există deja apartamentul 7 pe această scară." },
+             Case { "surface_mp", "mult", "Valoarea trebuie să fie un număr." },
+             Case { "surface_mp", -1, "Valoarea trebuie să fie cel puțin 0." },
+             Case { "surface_mp", 10000, "Valoarea trebuie să fie cel mult 9999,99." },
+             Case { "shares", 100.5, "Valoarea trebuie să fie cel mult 100." },
+             Case { "person_count", 2.5, "Valoarea trebuie să fie un număr întreg." },
+             Case { "person_count", 51, "Valoarea trebuie să fie cel mult 50." },
+             Case { "floor", -6, "Valoarea trebuie să fie cel puțin -5." },
+             Case { "rooms", 21, "Valoarea trebuie să fie cel mult 20." },
+             Case { "type", "garaj", "Valoarea aleasă nu este permisă." },
+             Case { "exempt_reason", std::string(501, 'x'), "Textul poate avea cel mult 500 de caractere." },
              Case { "is_active", "poate", "Valoarea trebuie să fie da sau nu." },
              Case { "owner_name", Json::array(), "Valoarea trebuie să fie un text." },
              Case { "staircase_id", 9999, "Valoarea aleasă nu există." },
@@ -94,11 +106,11 @@ TEST_F(CollectionsTest, InvalidFieldsGetRomanianMessagesPerField)
     }
     // Numeric text from a form is accepted; Romanian decimal comma too.
     auto body = apartment("99");
-    body["surface"] = "61,25";
-    body["persons"] = "2";
+    body["surface_mp"] = "61,25";
+    body["person_count"] = "2";
     auto reply = m_client->post("/api/v1/apartments", body, m_admin);
     ASSERT_EQ(reply.status, 201) << reply.body;
-    EXPECT_EQ(reply.json["data"]["surface"], 61.25);
+    EXPECT_EQ(reply.json["data"]["surface_mp"], 61.25);
 }
 
 TEST_F(CollectionsTest, PagingShapeAndBounds)
@@ -174,7 +186,7 @@ TEST_F(CollectionsTest, AccessFollowsTheModuleGrade)
     EXPECT_EQ(numbers(own), std::vector<std::string> { "1" });
     EXPECT_EQ(m_client->get("/api/v1/apartments/" + std::to_string(other_id), resident).status, 404);
     EXPECT_EQ(m_client->get("/api/v1/buildings", resident).status, 403);
-    EXPECT_EQ(m_client->patch("/api/v1/apartments/" + std::to_string(apartment_id), { { "persons", 9 } }, resident).status, 403);
+    EXPECT_EQ(m_client->patch("/api/v1/apartments/" + std::to_string(apartment_id), { { "person_count", 9 } }, resident).status, 403);
 }
 
 TEST_F(CollectionsTest, RowsInUseCannotBeDeleted)

@@ -30,7 +30,7 @@ TEST_F(DemoTest, SeedsARealisticAssociationAndOneAccountPerRole)
     auto const main_tenant = *db->query_int("SELECT id FROM tenants WHERE slug LIKE '%demo%' ORDER BY id LIMIT 1");
     EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM apartments WHERE tenant_id = ?", { main_tenant }), 80);
     EXPECT_GE(db->query_int("SELECT COUNT(DISTINCT staircase_id) FROM apartments WHERE tenant_id = ?", { main_tenant }), 2);
-    auto shares = db->prepare("SELECT SUM(share), MIN(surface), MIN(persons) FROM apartments WHERE tenant_id = ?");
+    auto shares = db->prepare("SELECT SUM(shares), MIN(surface_mp), MIN(person_count) FROM apartments WHERE tenant_id = ?");
     shares.bind(1, main_tenant);
     ASSERT_TRUE(shares.step());
     EXPECT_NEAR(shares.real(0), 100.0, 1e-6);

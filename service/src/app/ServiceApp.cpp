@@ -1,6 +1,8 @@
 #include "app/ServiceApp.h"
 
 #include "auth/AuthRoutes.h"
+#include "billing/ApartmentRoutes.h"
+#include "collections/definitions/BillingCollections.h"
 #include "collections/definitions/PropertyCollections.h"
 #include "db/Migrations.h"
 #include "demo/DemoSeeder.h"
@@ -58,6 +60,8 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock)
     auth::register_auth_routes(*m_router, context);
     tenancy::register_tenancy_routes(*m_router, context);
     collections::register_property_collections(*m_router, context);
+    collections::register_billing_collections(*m_router, context);
+    billing::register_apartment_routes(*m_router, context);
 
     m_server = std::make_unique<http::HttpServer>(
         [this](http::Request& request, http::Response& response) { dispatch(request, response); },

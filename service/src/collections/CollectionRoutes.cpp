@@ -46,7 +46,9 @@ std::string like_pattern(std::string const& term)
 // The SQL pieces of one declaration, built once when the collection is registered.
 class Collection {
 public:
-    Collection(CollectionSpec spec, app::Clock const& clock) : m_spec(std::move(spec)), m_clock(clock)
+    Collection(CollectionSpec spec, app::Clock const& clock)
+        : m_spec(std::move(spec))
+        , m_clock(clock)
     {
         validate_declaration();
         m_select = "SELECT t.id";
@@ -58,8 +60,8 @@ public:
             auto const& relation = m_spec.relations[i];
             auto const alias = "r" + std::to_string(i);
             m_select += ", " + alias + ".id, " + alias + "." + relation.label_column;
-            m_from += " LEFT JOIN " + relation.table + " AS " + alias + " ON " + alias + ".id = t." + relation.foreign_key
-                + " AND " + alias + ".tenant_id = t.tenant_id";
+            m_from += " LEFT JOIN " + relation.table + " AS " + alias + " ON " + alias + ".id = t."
+                + relation.foreign_key + " AND " + alias + ".tenant_id = t.tenant_id";
         }
     }
 
@@ -76,6 +78,8 @@ public:
             where += " AND " + m_spec.own_rows_condition;
             params.emplace_back(call.user.id);
         }
+        if (m_spec.hide_deactivated && !call.request.query_value(m_spec.deactivate_field))
+            where += " AND t." + m_spec.deactivate_field + " = 1";
         for (auto const& name : m_spec.filters) {
             auto text = call.request.query_value(name);
             if (!text || text->empty())
@@ -99,7 +103,9 @@ public:
         if (!errors.empty())
             throw ApiError::validation(errors);
 
-        auto const total = call.db.query_int("SELECT COUNT(*)" + std::string(" FROM ") + m_spec.table + " AS t" + where, params).value_or(0);
+        auto const total
+            = call.db.query_int("SELECT COUNT(*)" + std::string(" FROM ") + m_spec.table + " AS t" + where, params)
+                  .value_or(0);
         auto rows_params = params;
         rows_params.emplace_back(page.per_page);
         rows_params.emplace_back(page.offset());
@@ -129,7 +135,7 @@ public:
         std::vector<db::Value> values;
         ValidationErrors errors;
         for (auto const& field : m_spec.fields) {
-            auto it = body.find(field.name);
+            auto it = field.read_only ? body.end() : body.find(field.name);
             values.push_back(coerce_field(field, it != body.end() ? *it : field.default_value, errors));
         }
         db::Transaction transaction(call.db);
@@ -146,7 +152,9 @@ public:
         auto const now = app::iso_utc(m_clock.now());
         params.emplace_back(now);
         params.emplace_back(now);
-        write(call, "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)", params);
+        write(call,
+            "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)",
+            params);
         auto const id = call.db.last_insert_id();
         transaction.commit();
         respond_with_row(response, 201, fetch(call, id, false));
@@ -161,7 +169,7 @@ public:
         auto values = stored_values(call, id);
         ValidationErrors errors;
         for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
-            if (auto it = body.find(m_spec.fields[i].name); it != body.end())
+            if (auto it = body.find(m_spec.fields[i].name); it != body.end() && !m_spec.fields[i].read_only)
                 values[i] = coerce_field(m_spec.fields[i], *it, errors);
         }
         check_row(call, values, id, errors);
@@ -175,7 +183,8 @@ public:
         params.emplace_back(app::iso_utc(m_clock.now()));
         params.emplace_back(id);
         params.emplace_back(call.tenant.tenant_id);
-        write(call, "UPDATE " + m_spec.table + " SET " + assignments + "updated_at = ? WHERE id = ? AND tenant_id = ?", params);
+        write(call, "UPDATE " + m_spec.table + " SET " + assignments + "updated_at = ? WHERE id = ? AND tenant_id = ?",
+            params);
         transaction.commit();
         respond_with_row(response, 200, fetch(call, id, false));
     }
@@ -184,7 +193,14 @@ public:
     {
         call.require_write(m_spec.module);
         auto const id = row_id(call);
-        write(call, "DELETE FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?", { id, call.tenant.tenant_id });
+        if (m_spec.deactivate_field.empty())
+            write(
+                call, "DELETE FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?", { id, call.tenant.tenant_id });
+        else
+            write(call,
+                "UPDATE " + m_spec.table + " SET " + m_spec.deactivate_field
+                    + " = 0, updated_at = ? WHERE id = ? AND tenant_id = ?",
+                { app::iso_utc(m_clock.now()), id, call.tenant.tenant_id });
         if (call.db.changes() == 0)
             throw ApiError::not_found();
         response.no_content();
@@ -209,6 +225,8 @@ private:
         }
         for (auto const& name : m_spec.filters)
             (void)field(name);
+        if (!m_spec.deactivate_field.empty() && field(m_spec.deactivate_field).type != FieldType::Boolean)
+            throw std::logic_error("deactivate_field must be a boolean field");
         for (auto const& name : m_spec.search_fields)
             (void)field(name);
     }
@@ -276,11 +294,22 @@ private:
             return;
         }
         switch (field.type) {
-        case FieldType::Boolean: out += stmt.int64(column) ? "true" : "false"; break;
+        case FieldType::Boolean:
+            out += stmt.int64(column) ? "true" : "false";
+            break;
         case FieldType::Integer:
-        case FieldType::Reference: http::append_json_integer(out, stmt.int64(column)); break;
-        case FieldType::Decimal: http::append_json_number(out, stmt.real(column)); break;
-        default: http::append_json_string(out, stmt.text(column)); break;
+        case FieldType::Reference:
+            http::append_json_integer(out, stmt.int64(column));
+            break;
+        case FieldType::Decimal:
+            http::append_json_number(out, stmt.real(column));
+            break;
+        case FieldType::IdList:
+            out += stmt.text(column);
+            break; // stored as JSON text we wrote
+        default:
+            http::append_json_string(out, stmt.text(column));
+            break;
         }
     }
 
@@ -375,7 +404,7 @@ private:
                     params.emplace_back(*id);
                 }
                 if (call.db.query_int(sql, params))
-                    errors.add(field.name, DUPLICATE);
+                    errors.add(field.name, duplicate_message(field, values[i]));
             }
         }
         if (errors.empty() && m_spec.check) {
@@ -386,6 +415,18 @@ private:
         }
         if (!errors.empty())
             throw ApiError::validation(errors);
+    }
+
+    static std::string duplicate_message(FieldSpec const& field, db::Value const& value)
+    {
+        if (field.duplicate_message.empty())
+            return DUPLICATE;
+        auto message = field.duplicate_message;
+        auto const at = message.find("{value}");
+        auto const* text = std::get_if<std::string>(&value);
+        if (at != std::string::npos)
+            message.replace(at, 7, text ? *text : std::string());
+        return message;
     }
 
     static void write(TenantRequest& call, std::string const& sql, std::vector<db::Value> const& params)
@@ -415,9 +456,8 @@ void register_collection(http::Router& router, app::ServiceContext& context, Col
     auto const base = "/api/v1" + collection->spec().route;
     auto const one = base + "/{id}";
     auto bind = [&context, collection](void (Collection::*action)(TenantRequest&, Response&) const) {
-        return tenancy::tenant_scoped(context, [collection, action](TenantRequest& call, Response& response) {
-            ((*collection).*action)(call, response);
-        });
+        return tenancy::tenant_scoped(context,
+            [collection, action](TenantRequest& call, Response& response) { ((*collection).*action)(call, response); });
     };
     router.add("GET", base, bind(&Collection::list));
     router.add("POST", base, bind(&Collection::create));

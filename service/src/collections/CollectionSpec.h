@@ -12,7 +12,7 @@
 
 namespace treplinor::collections {
 
-enum class FieldType { Text, Integer, Decimal, Boolean, Date, Choice, Reference };
+enum class FieldType { Text, Integer, Decimal, Boolean, Date, Choice, Reference, IdList };
 
 struct FieldSpec {
     std::string name {};
@@ -27,6 +27,8 @@ struct FieldSpec {
     bool unique = false;                    // unique within the association …
     std::vector<std::string> unique_with {};   // … among the rows that share these fields
     nlohmann::json default_value = nullptr; // used on create when the field is absent
+    bool read_only = false;                 // shown, but only the service's own handlers change it
+    std::string duplicate_message {};       // replaces the generic duplicate message; "{value}" is the sent value
 };
 
 // A row of another table shown inside each row, e.g. "building": {"id", "name"}.
@@ -62,6 +64,10 @@ struct CollectionSpec {
     // the user's id) marks as theirs, e.g. a resident's own apartments.
     std::string own_rows_condition {};
     RowCheck check {};                         // rules across fields, after each field is valid
+    // When set, DELETE only clears this boolean field, so the row's history stays.
+    std::string deactivate_field {};
+    // With deactivate_field: lists leave deactivated rows out unless the field is asked for as a filter.
+    bool hide_deactivated = false;
 };
 
 }

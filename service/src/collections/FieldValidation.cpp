@@ -1,5 +1,6 @@
 #include "collections/FieldValidation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -156,6 +157,25 @@ db::Value coerce_field(FieldSpec const& field, json const& value, http::Validati
         }
         return value.get<std::string>();
     }
+    case FieldType::IdList: {
+        // Stored as the JSON text of an array of positive integers, sorted and without repeats.
+        std::vector<std::int64_t> ids;
+        bool valid = value.is_array() && value.size() <= 10000;
+        for (auto const& item : valid ? value : json::array()) {
+            if (!item.is_number_integer() || item.get<long long>() < 1) {
+                valid = false;
+                break;
+            }
+            ids.push_back(item.get<std::int64_t>());
+        }
+        if (!valid) {
+            errors.add(field.name, "Valoarea trebuie să fie o listă de identificatori.");
+            return nullptr;
+        }
+        std::ranges::sort(ids);
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return json(ids).dump();
+    }
     }
     return nullptr;
 }
@@ -167,6 +187,10 @@ json field_json(FieldSpec const& field, db::Value const& value)
     switch (field.type) {
     case FieldType::Boolean:
         return std::holds_alternative<std::int64_t>(value) && std::get<std::int64_t>(value) != 0;
+    case FieldType::IdList:
+        if (auto const* text = std::get_if<std::string>(&value))
+            return json::parse(*text, nullptr, false);
+        break;
     case FieldType::Decimal:
         if (auto const* i = std::get_if<std::int64_t>(&value))
             return static_cast<double>(*i);

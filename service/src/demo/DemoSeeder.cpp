@@ -62,6 +62,59 @@ std::string owner_name(std::size_t index)
     return std::string(LAST_NAMES[(index * 7 + 3) % LAST_NAMES.size()]) + " " + FIRST_NAMES[(index * 5 + 1) % FIRST_NAMES.size()];
 }
 
+// Most units are paid up; every seventh owes and every eleventh has paid ahead, so the list shows all three.
+double demo_balance(std::size_t index)
+{
+    if (index % 7 == 3)
+        return 120.0 + static_cast<double>(index % 5) * 87.45;
+    if (index % 11 == 5)
+        return -35.5 - static_cast<double>(index % 3) * 12.25;
+    return 0.0;
+}
+
+struct DemoExpenseColumn {
+    char const* name;
+    char const* method;
+    char const* utility; // utility type name, or nullptr
+    char const* group;
+    bool is_fund;
+    bool penalizable;
+};
+
+// The columns of a typical Romanian payment list, in their usual order.
+constexpr std::array DEMO_EXPENSE_COLUMNS {
+    DemoExpenseColumn { "Apă rece", "per_consumption", "Apă rece", "Utilități", false, true },
+    DemoExpenseColumn { "Apă caldă", "per_consumption", "Apă caldă", "Utilități", false, true },
+    DemoExpenseColumn { "Canalizare", "per_consumption", "Apă rece", "Utilități", false, true },
+    DemoExpenseColumn { "Salubritate", "per_person", nullptr, "Utilități", false, true },
+    DemoExpenseColumn { "Energie electrică scară", "per_apartment", nullptr, "Utilități", false, true },
+    DemoExpenseColumn { "Lift", "per_person", nullptr, "Întreținere", false, true },
+    DemoExpenseColumn { "Curățenie", "per_apartment", nullptr, "Întreținere", false, true },
+    DemoExpenseColumn { "Administrare", "per_apartment", nullptr, "Întreținere", false, true },
+    DemoExpenseColumn { "Fond de reparații", "per_quota", nullptr, "Fonduri", true, false },
+    DemoExpenseColumn { "Fond de rulment", "per_quota", nullptr, "Fonduri", true, false },
+};
+
+void seed_expense_columns(db::Connection& db, std::int64_t tenant_id, std::string const& now)
+{
+    std::map<std::string, std::int64_t> utilities;
+    for (auto const& [name, unit] : { std::pair { "Apă rece", "mc" }, std::pair { "Apă caldă", "mc" }, std::pair { "Gaz", "mc" },
+             std::pair { "Energie termică", "kWh" } })
+        utilities[name] = insert(db, "INSERT INTO utility_types (tenant_id, name, unit, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
+            { tenant_id, std::string(name), std::string(unit), now, now });
+    std::int64_t order = 1;
+    for (auto const& column : DEMO_EXPENSE_COLUMNS) {
+        db::Value utility = nullptr;
+        if (column.utility)
+            utility = utilities.at(column.utility);
+        insert(db,
+            "INSERT INTO expense_categories (tenant_id, name, distribution_method, utility_type_id, display_order, group_name, "
+            "is_fund, penalizable, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            { tenant_id, std::string(column.name), std::string(column.method), utility, order++, std::string(column.group),
+                std::int64_t { column.is_fund }, std::int64_t { column.penalizable }, now, now });
+    }
+}
+
 struct SeededApartment {
     std::int64_t id;
     std::string staircase;
@@ -113,10 +166,11 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
             share = std::round((100.0 - assigned) * 1e6) / 1e6;
         assigned += share;
         auto const id = insert(db,
-            "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, floor, surface, share, persons, owner_name, "
-            "is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
-            { tenant_id, draft.building_id, draft.staircase_id, draft.number, std::int64_t { draft.floor }, draft.surface, share,
-                std::int64_t { draft.persons }, owner_name(name_index++), now, now });
+            "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, floor, rooms, surface_mp, shares, person_count, "
+            "owner_name, balance, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
+            { tenant_id, draft.building_id, draft.staircase_id, draft.number, std::int64_t { draft.floor },
+                std::int64_t { draft.surface < 45 ? 1 : draft.surface < 60 ? 2 : 3 }, draft.surface, share,
+                std::int64_t { draft.persons }, owner_name(name_index++), demo_balance(i), now, now });
         seeded.push_back({ id, draft.staircase, draft.number });
     }
     return seeded;
@@ -169,6 +223,7 @@ bool seed_demo(db::Connection& db, auth::PasswordHasher const& hasher, DemoSetti
         auto const tenant_id = insert(db, "INSERT INTO tenants (name, slug, created_at) VALUES (?, ?, ?)",
             { std::string(plan.name), std::string(plan.slug), now });
         auto apartments = seed_apartments(db, tenant_id, plan, now, name_index);
+        seed_expense_columns(db, tenant_id, now);
         if (tenant_ids.empty())
             main_apartments = std::move(apartments);
         tenant_ids.push_back(tenant_id);

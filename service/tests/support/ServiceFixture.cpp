@@ -97,7 +97,7 @@ std::int64_t ServiceFixture::add_apartment(std::int64_t tenant_id, std::int64_t 
     std::string const& owner)
 {
     auto db = m_app->context().pool.acquire();
-    db->prepare("INSERT INTO apartments (tenant_id, building_id, staircase_id, number, surface, share, persons, owner_name, "
+    db->prepare("INSERT INTO apartments (tenant_id, building_id, staircase_id, number, surface_mp, shares, person_count, owner_name, "
                 "created_at, updated_at) SELECT ?, building_id, id, ?, 50, 1, 2, ?, ?, ? FROM staircases WHERE id = ?")
         .bind_all({ tenant_id, number, owner, NOW, NOW, staircase_id })
         .run();

@@ -51,6 +51,8 @@ CollectionSpec staircases()
 // The staircase decides the building: a pair that disagrees would put the apartment in two places.
 void staircase_in_building(nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db, std::int64_t tenant_id)
 {
+    if (!row["staircase_id"].is_number_integer() || !row["building_id"].is_number_integer())
+        return;
     auto building = db.query_int("SELECT building_id FROM staircases WHERE id = ? AND tenant_id = ?",
         { row["staircase_id"].get<std::int64_t>(), tenant_id });
     if (building && *building != row["building_id"].get<std::int64_t>())
@@ -66,24 +68,35 @@ CollectionSpec apartments()
         .fields = {
             { .name = "building_id", .type = FieldType::Reference, .required = true, .references = "buildings" },
             { .name = "staircase_id", .type = FieldType::Reference, .required = true, .references = "staircases" },
-            { .name = "number", .required = true, .max_length = 20, .unique_with = { "staircase_id" } },
-            { .name = "floor", .type = FieldType::Integer, .min = -5, .max = 200 },
-            { .name = "surface", .type = FieldType::Decimal, .required = true, .min = 0, .max = 100000, .decimals = 2, .default_value = 0 },
-            { .name = "share", .type = FieldType::Decimal, .min = 0, .max = 100, .decimals = 6, .default_value = 0 },
-            { .name = "persons", .type = FieldType::Integer, .min = 0, .max = 100, .default_value = 0 },
+            { .name = "number", .required = true, .max_length = 20, .unique_with = { "staircase_id" },
+                .duplicate_message = "Există deja apartamentul {value} pe această scară." },
+            { .name = "type", .type = FieldType::Choice, .choices = { "apartment", "commercial" }, .default_value = "apartment" },
+            { .name = "floor", .type = FieldType::Integer, .min = -5, .max = 100 },
+            { .name = "rooms", .type = FieldType::Integer, .min = 1, .max = 20 },
+            // 0 stands for a surface not known yet; the payment list then leaves the unit out of surface splits.
+            { .name = "surface_mp", .type = FieldType::Decimal, .min = 0, .max = 9999.99, .decimals = 2, .default_value = 0 },
+            { .name = "shares", .type = FieldType::Decimal, .min = 0, .max = 100, .decimals = 6, .default_value = 0 },
+            { .name = "person_count", .type = FieldType::Integer, .min = 0, .max = 50, .default_value = 0 },
             { .name = "owner_name", .max_length = 200 },
+            { .name = "balance", .type = FieldType::Decimal, .default_value = 0, .read_only = true },
             { .name = "is_active", .type = FieldType::Boolean, .default_value = true },
+            { .name = "is_exempt", .type = FieldType::Boolean, .default_value = false },
+            { .name = "exempt_reason", .max_length = 500 },
+            { .name = "hot_water_disconnected", .type = FieldType::Boolean, .default_value = false },
+            { .name = "heating_disconnected", .type = FieldType::Boolean, .default_value = false },
+            { .name = "paperless_slips", .type = FieldType::Boolean, .default_value = false, .read_only = true },
         },
-        .filters = { "building_id", "staircase_id", "is_active", "floor" },
+        .filters = { "building_id", "staircase_id", "is_active", "floor", "type" },
         .search_fields = { "number", "owner_name" },
         .sort_keys = {
             // Apartment numbers sort by their leading integer, then as text: 2, 10, 10A.
             { "number", "t.building_id, t.staircase_id, CAST(t.number AS INTEGER), t.number" },
             { "owner_name", "fold(t.owner_name)" },
-            { "surface", "t.surface" },
-            { "share", "t.share" },
-            { "persons", "t.persons" },
+            { "surface_mp", "t.surface_mp" },
+            { "shares", "t.shares" },
+            { "person_count", "t.person_count" },
             { "floor", "t.floor" },
+            { "balance", "t.balance" },
         },
         .default_sort = "number",
         .relations = {
@@ -92,6 +105,9 @@ CollectionSpec apartments()
         },
         .own_rows_condition = "t.id IN (SELECT apartment_id FROM apartment_residents WHERE user_id = ?)",
         .check = staircase_in_building,
+        // A unit keeps its invoices, receipts and meters: removing it only takes it out of the register.
+        .deactivate_field = "is_active",
+        .hide_deactivated = true,
     };
 }
 
