@@ -3,6 +3,8 @@ import { ThemeStore } from '../core/ThemeStore';
 import { WorkPeriod } from '../core/WorkPeriod';
 import { applyStorageVersionRule } from '../core/storageVersion';
 import { applyPlatformMarkers } from '../kit/platformMarkers';
+import { HostBridge } from '../core/HostBridge';
+import { setHostEventSubscriber } from '../core/listenAuthHandOff';
 
 export const MISSING_ROOT_MESSAGE = 'Lipsește #root din index.html';
 const SPLASH_FADE_MS = 260;
@@ -14,6 +16,13 @@ export function settleStoredState(): void {
   DisplayPrefs.load();
   WorkPeriod.load();
   applyPlatformMarkers();
+  connectHostEvents();
+}
+
+/** Inside the desktop program, host events (the browser sign-in hand-off) arrive through the bridge. */
+function connectHostEvents(): void {
+  if (!HostBridge.isDesktopHost) return;
+  setHostEventSubscriber((event, handler) => HostBridge.listen(event, (hostEvent) => handler(hostEvent.payload)));
 }
 
 export function findMountPoint(doc: Document = document): HTMLElement {
