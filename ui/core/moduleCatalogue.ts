@@ -126,7 +126,7 @@ export const moduleCatalogue: readonly ModuleEntry[] = [
     keywords: ['calendar', 'programare', 'revizie', 'termen', 'eveniment'],
   }),
   entry({
-    id: 'apartamente', label: 'Apartamente', route: '/admin/apartments', group: 'administrare', access: 'WWRRRRRR-', gate: permission('apartments.manage'),
+    id: 'apartamente', ready: true, label: 'Apartamente', route: '/admin/apartments', group: 'administrare', access: 'WWRRRRRR-', gate: permission('apartments.manage'),
     icon: 'building',
     description: 'Registrul apartamentelor cu proprietari, persoane, suprafețe și cote.',
     keywords: ['apartament', 'proprietar', 'cota', 'suprafata', 'persoane', 'registru'],

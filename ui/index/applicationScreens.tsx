@@ -1,10 +1,13 @@
 import type { ReactElement } from 'react';
+import { lazyScreen } from './lazyScreen';
 
 /**
  * The built screens of the application routes, each loaded on demand (`lazyScreen`). A screen's issue adds
  * its route here and marks its catalogue entry ready; routes without a screen lead to the dashboard.
  */
-export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {};
+export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
+  '/admin/apartments': lazyScreen(() => import('../screens/billing/Apartments/Apartments'), 'Apartments'),
+};
 
 export function hasScreen(path: string): boolean {
   return Object.prototype.hasOwnProperty.call(APPLICATION_SCREENS, path);

@@ -1,0 +1,68 @@
+import { Badge } from '../../../kit/Badge';
+import { Switch } from '../../../kit/Switch';
+import { Tabs } from '../../../kit/Tabs';
+import { formatLei } from '../../../core/format';
+import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from './unitRows';
+
+export type UnitPanelProps = {
+  row: UnitRow;
+  canWrite: boolean;
+  onPaperless: (paperless: boolean) => void;
+};
+
+function BalanceCard({ balance }: { balance: number }) {
+  const state = balanceState(balance);
+  const title = state === 'debt' ? 'Restanță către asociație' : state === 'credit' ? 'Credit în favoarea proprietarului' : 'Sold';
+  return (
+    <div className={`b-balance b-balance--${state}`}>
+      <span className="b-balance__title">{title}</span>
+      <strong className="b-balance__value">{state === 'settled' ? 'La zi' : formatLei(Math.abs(balance))}</strong>
+    </div>
+  );
+}
+
+/** The open unit in view mode: balance card and the details tab (the other tabs come with their registers). */
+export function UnitPanel({ row, canWrite, onPaperless }: UnitPanelProps) {
+  const unit = row.unit;
+  const address = unit.staircase?.building ? unit.building?.address : unit.building?.address;
+  const facts: [string, string][] = [
+    ['Tip', row.type === 'commercial' ? 'Spațiu comercial' : 'Apartament'],
+    ['Etaj', floorLabel(row.floor)],
+    ['Camere', row.rooms === null ? DASH : String(row.rooms)],
+    ['Suprafață utilă', row.surface === 0 ? DASH : `${surfaceLabel(row.surface)} m²`],
+    ['Cotă-parte', sharesLabel(row.shares)],
+    ['Persoane declarate', String(row.persons)],
+    ['Bloc', row.building],
+    ['Scară', row.staircase],
+  ];
+  if (address) facts.push(['Adresa blocului', address]);
+  return (
+    <div className="b-panel">
+      <BalanceCard balance={row.balance} />
+      <Tabs tabs={[{ value: 'detalii', label: 'Detalii' }]} value="detalii" ariaLabel="Fișa apartamentului" onChange={() => undefined} />
+      <div className="b-badges">
+        {unit.is_active === false && <Badge tone="neutral">Inactiv</Badge>}
+        {unit.is_exempt && <Badge tone="warn">{unit.exempt_reason ? `Exemptat: ${unit.exempt_reason}` : 'Exemptat'}</Badge>}
+        {unit.hot_water_disconnected && <Badge tone="info">Debranșat apă caldă</Badge>}
+        {unit.heating_disconnected && <Badge tone="info">Debranșat căldură</Badge>}
+        {!canWrite && row.paperless && <Badge tone="info">Fluturaș doar online</Badge>}
+      </div>
+      <dl className="b-facts">
+        {facts.map(([label, value]) => (
+          <div key={label} className="b-facts__item">
+            <dt>{label}</dt>
+            <dd>{value}</dd>
+          </div>
+        ))}
+      </dl>
+      {canWrite && (
+        <Switch
+          checked={row.paperless}
+          label="Fluturaș doar online (fără hârtie)"
+          hint="Apartamentul nu mai e inclus implicit în lotul de fluturași tipăriți."
+          onChange={onPaperless}
+        />
+      )}
+    </div>
+  );
+}

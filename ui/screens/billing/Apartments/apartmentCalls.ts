@@ -1,0 +1,86 @@
+import { ApiClient } from '../../../core/ApiClient';
+import type { Unit } from './apartmentTypes';
+import { basePayload, editPayload, ownerPayload, type UnitFormValues } from './unitForm';
+
+export const PAGE_SIZE = 200;
+const MAX_PAGES = 50;
+
+/** Pages of units in order; `onPage` sees the rows gathered so far and whether more may follow. */
+export async function loadAllUnits(signal: AbortSignal, onPage: (units: Unit[], more: boolean) => void): Promise<Unit[]> {
+  const units: Unit[] = [];
+  for (let page = 1; page <= MAX_PAGES; page++) {
+    const answer = await ApiClient.paged<Unit>('/apartments', { per_page: PAGE_SIZE, page }, signal);
+    units.push(...answer.data);
+    const more = answer.data.length >= PAGE_SIZE && page < MAX_PAGES;
+    onPage([...units], more);
+    if (!more) break;
+  }
+  return units;
+}
+
+export async function loadUnit(id: number): Promise<Unit> {
+  return ApiClient.get<Unit>(`/apartments/${id}`);
+}
+
+export interface StaircaseItem {
+  id: number;
+  name: string;
+  building_name: string;
+}
+
+export async function loadStaircases(): Promise<StaircaseItem[]> {
+  const answer = await ApiClient.get<unknown>('/messages/staircases');
+  return Array.isArray(answer) ? (answer as StaircaseItem[]) : [];
+}
+
+export interface PaperlessSummary {
+  paperless: number;
+  total: number;
+}
+
+export async function loadPaperlessSummary(): Promise<PaperlessSummary> {
+  return ApiClient.get<PaperlessSummary>('/paperless/summary');
+}
+
+export async function setPaperless(id: number, paperless: boolean): Promise<void> {
+  await ApiClient.put(`/apartments/${id}/paperless`, { paperless });
+}
+
+export interface CreateResult {
+  id: number;
+  /** The names of the follow-up steps that failed: "tipul", "persoanele declarate", "proprietarul". */
+  failed: string[];
+}
+
+/** Creates the unit, then type, declared persons and owner; each follow-up runs even when another failed. */
+export async function createUnit(values: UnitFormValues, today: string): Promise<CreateResult> {
+  const created = await ApiClient.post<{ id: number }>('/apartments', basePayload(values));
+  const id = created.id;
+  const failed: string[] = [];
+  const step = async (name: string, call: () => Promise<unknown>) => {
+    try {
+      await call();
+    } catch {
+      failed.push(name);
+    }
+  };
+  if (values.type !== 'apartment') await step('tipul', () => ApiClient.put(`/apartments/${id}`, { type: values.type }));
+  if (values.persons.trim() !== '')
+    await step('persoanele declarate', () =>
+      ApiClient.post(`/apartments/${id}/person-declaration`, { persons_count: Number(values.persons.trim()) }),
+    );
+  if (values.ownerFirst.trim() !== '' || values.ownerLast.trim() !== '')
+    await step('proprietarul', () => ApiClient.post(`/apartments/${id}/residents`, ownerPayload(values, today)));
+  return { id, failed };
+}
+
+export async function saveUnit(id: number, values: UnitFormValues, openedPersons: string): Promise<void> {
+  await ApiClient.put(`/apartments/${id}`, editPayload(values));
+  const persons = values.persons.trim();
+  if (persons !== '' && persons !== openedPersons.trim())
+    await ApiClient.post(`/apartments/${id}/person-declaration`, { persons_count: Number(persons) });
+}
+
+export async function deactivateUnit(id: number): Promise<void> {
+  await ApiClient.delete(`/apartments/${id}`);
+}
