@@ -40,7 +40,8 @@ describe('the menu each role sees', () => {
     const page = await openApp(chromium.browser, service.url, '/login');
     await signIn(page, await demoEmail(account));
     await entry(page, 'Acasă').first().waitFor();
-    for (const label of visible) expect(await entry(page, label).count(), label).toBeGreaterThan(0);
+    // The menu fills in once the role's permission snapshot has arrived, which can follow the first entries.
+    for (const label of visible) await expect.poll(() => entry(page, label).count(), { message: label, timeout: 10_000 }).toBeGreaterThan(0);
     for (const label of hidden) expect(await entry(page, label).count(), label).toBe(0);
     await page.context().close();
   });
