@@ -1,7 +1,6 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type BrowserHandle } from '../harness/browser';
-import { startService, type RunningService } from '../harness/service';
+import { describe, expect, it } from 'vitest';
+import { useServiceAndBrowser } from '../harness/suite';
 
 /** The colour of one pixel of a PNG screenshot, decoded by the browser itself. */
 async function pixel(page: Page, png: Buffer, x: number, y: number): Promise<[number, number, number]> {
@@ -24,20 +23,10 @@ async function pixel(page: Page, png: Buffer, x: number, y: number): Promise<[nu
 }
 
 describe('theme before the first paint', () => {
-  let service: RunningService;
-  let chromium: BrowserHandle;
-
-  beforeAll(async () => {
-    service = await startService();
-    chromium = await launchBrowser();
-  });
-  afterAll(async () => {
-    await chromium?.close();
-    await service?.stop();
-  });
+  const peers = useServiceAndBrowser();
 
   it('a stored dark theme with high contrast is on the first frame, before any module script has run', async () => {
-    const context = await chromium.browser.newContext({ viewport: { width: 800, height: 600 } });
+    const context = await peers.chromium.browser.newContext({ viewport: { width: 800, height: 600 } });
     await context.addInitScript(() => {
       localStorage.setItem('treplinor.theme', 'dark');
       localStorage.setItem('treplinor.highContrast', '1');
@@ -45,7 +34,7 @@ describe('theme before the first paint', () => {
     const page = await context.newPage();
     // The application's scripts never arrive: what shows is what the entry document alone paints.
     await page.route('**/assets/*.js', () => new Promise(() => undefined));
-    await page.goto(new URL('/dashboard', service.url).toString(), { waitUntil: 'commit' });
+    await page.goto(new URL('/dashboard', peers.service.url).toString(), { waitUntil: 'commit' });
     await page.locator('#splash').waitFor();
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const shot = await page.screenshot();
