@@ -6,6 +6,7 @@
 #include "collections/definitions/PropertyCollections.h"
 #include "db/Migrations.h"
 #include "demo/DemoSeeder.h"
+#include "desktop/WebSignInStandIn.h"
 #include "http/ApiError.h"
 #include "http/Cors.h"
 #include "http/HttpServer.h"
@@ -21,6 +22,8 @@ namespace treplinor::app {
 namespace {
 
 constexpr std::string_view API_PREFIX = "/api/";
+// The web sign-in stand-in lives beside the API, outside it.
+constexpr std::string_view DESKTOP_PREFIX = "/desktop/";
 
 }
 
@@ -62,6 +65,9 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock)
     collections::register_property_collections(*m_router, context);
     collections::register_billing_collections(*m_router, context);
     billing::register_apartment_routes(*m_router, context);
+    // Signs demo accounts in without a password: never outside the demo.
+    if (context.config.seed_demo)
+        desktop::register_web_sign_in_stand_in(*m_router, context);
 
     m_server = std::make_unique<http::HttpServer>(
         [this](http::Request& request, http::Response& response) { dispatch(request, response); },
@@ -94,7 +100,7 @@ void ServiceApp::stop()
 
 void ServiceApp::dispatch(http::Request& request, http::Response& response) const
 {
-    bool const is_api = request.path.starts_with(API_PREFIX) || request.path == "/api";
+    bool const is_api = request.path.starts_with(API_PREFIX) || request.path == "/api" || request.path.starts_with(DESKTOP_PREFIX);
     try {
         if (m_cors->is_preflight(request)) {
             m_cors->answer_preflight(request, response);
