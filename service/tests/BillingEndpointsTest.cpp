@@ -16,7 +16,8 @@ protected:
 
         m_other_tenant = add_tenant("Asociația Vecină");
         auto const other_building = add_building(m_other_tenant, "Bloc Z");
-        m_other_apartment = add_apartment(m_other_tenant, add_staircase(m_other_tenant, other_building, "Scara Z"), "1");
+        m_other_stairs = add_staircase(m_other_tenant, other_building, "Scara Z");
+        m_other_apartment = add_apartment(m_other_tenant, m_other_stairs, "1");
         m_other_admin = auth(member_token(m_other_tenant, "admin"), m_other_tenant);
     }
 
@@ -30,7 +31,7 @@ protected:
         return { { "name", name }, { "distribution_method", method }, { "display_order", 1 } };
     }
 
-    std::int64_t m_tenant = 0, m_stairs = 0, m_apartment = 0, m_other_tenant = 0, m_other_apartment = 0;
+    std::int64_t m_tenant = 0, m_stairs = 0, m_apartment = 0, m_other_tenant = 0, m_other_stairs = 0, m_other_apartment = 0;
     Headers m_admin, m_other_admin;
 };
 
@@ -102,6 +103,24 @@ TEST_F(BillingEndpointsTest, DuplicateNumberOnlyOnTheSameStaircase)
     EXPECT_EQ(m_client->post("/api/v1/apartments", unit, m_admin).status, 201);
 }
 
+TEST_F(BillingEndpointsTest, BlankFiguresOfAUnitStandForZero)
+{
+    auto const building = m_client->get(apartment_path(m_apartment), m_admin).json["data"]["building_id"];
+    Json unit = { { "building_id", building }, { "staircase_id", m_stairs }, { "number", "7" }, { "surface_mp", nullptr }, { "shares", "" },
+        { "floor", nullptr } };
+    auto created = m_client->post("/api/v1/apartments", unit, m_admin);
+    ASSERT_EQ(created.status, 201) << created.body;
+    EXPECT_EQ(created.json["data"]["surface_mp"], 0.0);
+    EXPECT_EQ(created.json["data"]["shares"], 0.0);
+    EXPECT_TRUE(created.json["data"]["floor"].is_null());
+
+    auto const id = created.json["data"]["id"].get<std::int64_t>();
+    ASSERT_EQ(m_client->put(apartment_path(id), { { "surface_mp", 52.5 } }, m_admin).status, 200);
+    auto cleared = m_client->put(apartment_path(id), { { "surface_mp", nullptr } }, m_admin);
+    ASSERT_EQ(cleared.status, 200) << cleared.body;
+    EXPECT_EQ(cleared.json["data"]["surface_mp"], 0.0);
+}
+
 TEST_F(BillingEndpointsTest, ReadersCannotWriteAndAssociationsStaySeparate)
 {
     auto const reader = auth(member_token(m_tenant, "censor"), m_tenant);
@@ -147,6 +166,10 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
              Case { "negative id", { { "excluded_apartment_ids", { 3, -1 } } }, "excluded_apartment_ids",
                  "Valoarea trebuie să fie o listă de identificatori." },
              Case { "scope", { { "default_scope_type", "galaxy" } }, "default_scope_type", "Valoarea aleasă nu este permisă." },
+             Case { "other association's staircase", { { "staircase_ids", { m_stairs, m_other_stairs } } }, "staircase_ids",
+                 "Unele elemente alese nu există." },
+             Case { "other association's unit", { { "excluded_apartment_ids", { m_other_apartment } } }, "excluded_apartment_ids",
+                 "Unele elemente alese nu există." },
          }) {
         auto body = column("Apă");
         body.update(c.patch);
@@ -157,13 +180,47 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
     }
 
     auto body = column("Apă rece", "per_consumption");
-    body.update({ { "utility_type_id", utility.json["data"]["id"] }, { "tariff", "12,50" }, { "staircase_ids", { 4, 2, 4 } } });
+    auto const second_stairs = add_staircase(m_tenant, add_building(m_tenant, "Bloc B"), "Scara 2");
+    body.update({ { "utility_type_id", utility.json["data"]["id"] }, { "tariff", "12,50" },
+        { "staircase_ids", { second_stairs, m_stairs, second_stairs } } });
     auto created = m_client->post("/api/v1/expense-categories", body, m_admin);
     ASSERT_EQ(created.status, 201) << created.body;
     EXPECT_EQ(created.json["data"]["tariff"], 12.5);
-    EXPECT_EQ(created.json["data"]["staircase_ids"], Json({ 2, 4 }));
+    EXPECT_EQ(created.json["data"]["staircase_ids"], Json({ m_stairs, second_stairs }));
     EXPECT_EQ(created.json["data"]["excluded_apartment_ids"], Json::array());
-    EXPECT_EQ(created.json["data"]["utility_type"]["name"], "Apă rece");
+    EXPECT_EQ(created.json["data"]["utility_type"],
+        Json({ { "id", utility.json["data"]["id"] }, { "name", "Apă rece" }, { "unit", "mc" } }));
+}
+
+TEST_F(BillingEndpointsTest, ExpenseColumnPartialUpdatesChangeOnlyWhatIsSent)
+{
+    auto const passing_stairs = add_staircase(m_tenant, add_building(m_tenant, "Bloc B"), "Scara 2");
+    auto body = column("Apă rece");
+    body.update({ { "tariff", 3.2 }, { "staircase_ids", { m_stairs, passing_stairs } }, { "excluded_apartment_ids", { m_apartment } },
+        { "group_name", "Utilități" } });
+    auto const created = m_client->post("/api/v1/expense-categories", body, m_admin);
+    ASSERT_EQ(created.status, 201) << created.body;
+    auto const path = "/api/v1/expense-categories/" + created.json["data"]["id"].dump();
+    // A staircase removed after it was chosen must not block reordering or hiding the column.
+    m_app->context().pool.acquire()->exec("DELETE FROM staircases WHERE id = " + std::to_string(passing_stairs));
+
+    auto moved = m_client->put(path, { { "display_order", 7 } }, m_admin);
+    ASSERT_EQ(moved.status, 200) << moved.body;
+    auto hidden = m_client->put(path, { { "is_active", false } }, m_admin);
+    ASSERT_EQ(hidden.status, 200) << hidden.body;
+    auto const row = hidden.json["data"];
+    EXPECT_EQ(row["display_order"], 7);
+    EXPECT_EQ(row["is_active"], false);
+    EXPECT_EQ(row["tariff"], 3.2);
+    EXPECT_EQ(row["staircase_ids"], Json({ m_stairs, passing_stairs }));
+    EXPECT_EQ(row["excluded_apartment_ids"], Json({ m_apartment }));
+    EXPECT_EQ(row["group_name"], "Utilități");
+
+    auto cleared = m_client->put(path, { { "tariff", nullptr } }, m_admin);
+    ASSERT_EQ(cleared.status, 200) << cleared.body;
+    EXPECT_TRUE(cleared.json["data"]["tariff"].is_null());
+    EXPECT_EQ(m_client->put(path, { { "display_order", 1 } }, m_other_admin).status, 404);
+    EXPECT_EQ(m_client->del(path, m_other_admin).status, 404);
 }
 
 TEST_F(BillingEndpointsTest, ExpenseColumnsListInOrderAndRemovalOnlyHides)

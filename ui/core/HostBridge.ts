@@ -2,6 +2,16 @@
 interface HostGlobal {
   invoke(command: string, args?: unknown, options?: { headers?: Record<string, string> }): Promise<unknown>;
   listen(event: string, handler: (event: HostEvent) => void): Promise<() => void>;
+  Channel?: new (onmessage?: (message: unknown) => void) => HostChannel;
+}
+
+/**
+ * A stream of messages from the host during one command, passed among the command's arguments; close it
+ * once the command has settled.
+ */
+export interface HostChannel {
+  close(): void;
+  toJSON(): unknown;
 }
 
 declare global {
@@ -35,6 +45,9 @@ export const HOST_COMMANDS = {
   notify: 'plugin:notification|notify',
   setBadgeCount: 'plugin:window|set_badge_count',
   restart: 'plugin:process|restart',
+  checkForUpdate: 'plugin:updater|check',
+  downloadAndInstallUpdate: 'plugin:updater|download_and_install',
+  closeResource: 'plugin:resources|close',
 } as const;
 
 function hostGlobal(): HostGlobal | undefined {
@@ -91,10 +104,22 @@ async function listen<T = unknown>(event: string, handler: (event: HostEvent<T>)
   }
 }
 
+// Without a host (or one without channels) the stand-in goes nowhere: the command it is passed to rejects
+// as missing anyway, and closing it is harmless.
+const detachedChannel: HostChannel = { close: () => undefined, toJSON: () => null };
+
+/** A channel whose messages reach `onMessage`, to pass to a command that streams them. */
+function channel<T = unknown>(onMessage: (message: T) => void): HostChannel {
+  const Channel = hostGlobal()?.Channel;
+  if (!Channel) return detachedChannel;
+  return new Channel((message) => onMessage(message as T));
+}
+
 /** The UI's access to the desktop host; both flags are computed once, when the page loads. */
 export const HostBridge = {
   isDesktopHost: hostGlobal() !== undefined,
   isMobileHost: detectMobileHost(),
   invoke,
   listen,
+  channel,
 } as const;

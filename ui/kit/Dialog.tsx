@@ -10,7 +10,10 @@ import './overlay.css';
 
 export type DialogProps = {
   open: boolean;
-  onClose: () => void;
+  /** Without it the dialog cannot be dismissed: no close button, and Escape stops at it. */
+  onClose?: () => void;
+  /** Announced as an alert dialog: it interrupts the user with something that needs an answer. */
+  alert?: boolean;
   title?: ReactNode;
   description?: ReactNode;
   tone?: Tone;
@@ -24,6 +27,7 @@ export type DialogProps = {
 export function Dialog({
   open,
   onClose,
+  alert = false,
   title,
   description,
   tone = 'neutral',
@@ -35,7 +39,7 @@ export function Dialog({
   const panelRef = useRef<HTMLDivElement>(null);
   const titleId = useId();
   const descriptionId = useId();
-  useEscapeLayer(open, onClose);
+  useEscapeLayer(open, () => onClose?.());
   useScrollLock(open);
   const trapTab = useOverlayFocus(open, panelRef, true);
 
@@ -67,7 +71,7 @@ export function Dialog({
       <div className="k-backdrop k-backdrop--dialog" aria-hidden="true" />
       <div
         ref={panelRef}
-        role="dialog"
+        role={alert ? 'alertdialog' : 'dialog'}
         aria-modal="true"
         aria-labelledby={title != null ? titleId : undefined}
         aria-describedby={description != null ? descriptionId : undefined}
@@ -85,7 +89,7 @@ export function Dialog({
           <h2 className="k-dialog__title" id={titleId}>
             {title}
           </h2>
-          <IconButton label="Închide" icon="x" size="sm" onClick={onClose} />
+          {onClose && <IconButton label="Închide" icon="x" size="sm" onClick={onClose} />}
         </header>
         {onSubmit ? (
           <form className="k-dialog__form" onSubmit={submit} noValidate>

@@ -60,6 +60,8 @@ public:
             auto const& relation = m_spec.relations[i];
             auto const alias = "r" + std::to_string(i);
             m_select += ", " + alias + ".id, " + alias + "." + relation.label_column;
+            for (auto const& column : relation.extra_columns)
+                m_select += ", " + alias + "." + column;
             m_from += " LEFT JOIN " + relation.table + " AS " + alias + " ON " + alias + ".id = t."
                 + relation.foreign_key + " AND " + alias + ".tenant_id = t.tenant_id";
         }
@@ -139,7 +141,7 @@ public:
             values.push_back(coerce_field(field, it != body.end() ? *it : field.default_value, errors));
         }
         db::Transaction transaction(call.db);
-        check_row(call, values, std::nullopt, errors);
+        check_row(call, values, std::vector<bool>(m_spec.fields.size(), true), std::nullopt, errors);
 
         std::string columns = "tenant_id";
         std::string marks = "?";
@@ -168,11 +170,14 @@ public:
         db::Transaction transaction(call.db);
         auto values = stored_values(call, id);
         ValidationErrors errors;
+        std::vector<bool> sent(m_spec.fields.size(), false);
         for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
-            if (auto it = body.find(m_spec.fields[i].name); it != body.end() && !m_spec.fields[i].read_only)
+            if (auto it = body.find(m_spec.fields[i].name); it != body.end() && !m_spec.fields[i].read_only) {
                 values[i] = coerce_field(m_spec.fields[i], *it, errors);
+                sent[i] = true;
+            }
         }
-        check_row(call, values, id, errors);
+        check_row(call, values, sent, id, errors);
 
         std::string assignments;
         std::vector<db::Value> params;
@@ -214,7 +219,7 @@ private:
             require_identifier(field.name);
             for (auto const& other : field.unique_with)
                 require_identifier(other);
-            if (field.type == FieldType::Reference)
+            if (field.type == FieldType::Reference || (field.type == FieldType::IdList && !field.references.empty()))
                 require_identifier(field.references);
         }
         for (auto const& relation : m_spec.relations) {
@@ -222,6 +227,8 @@ private:
             require_identifier(relation.foreign_key);
             require_identifier(relation.table);
             require_identifier(relation.label_column);
+            for (auto const& column : relation.extra_columns)
+                require_identifier(column);
         }
         for (auto const& name : m_spec.filters)
             (void)field(name);
@@ -329,6 +336,7 @@ private:
         http::append_json_string(out, stmt.text(column++));
         for (auto const& relation : m_spec.relations) {
             out += ",\"" + relation.name + "\":";
+            auto const width = 2 + static_cast<int>(relation.extra_columns.size());
             if (stmt.is_null(column)) {
                 out += "null";
             } else {
@@ -336,9 +344,17 @@ private:
                 http::append_json_integer(out, stmt.int64(column));
                 out += ",\"" + relation.label_column + "\":";
                 http::append_json_string(out, stmt.text(column + 1));
+                for (std::size_t i = 0; i < relation.extra_columns.size(); ++i) {
+                    auto const at = column + 2 + static_cast<int>(i);
+                    out += ",\"" + relation.extra_columns[i] + "\":";
+                    if (stmt.is_null(at))
+                        out += "null";
+                    else
+                        http::append_json_string(out, stmt.text(at));
+                }
                 out += "}";
             }
-            column += 2;
+            column += width;
         }
         out += "}";
     }
@@ -380,9 +396,10 @@ private:
         return values;
     }
 
-    // References must point into the same association; unique fields must stay unique there.
-    void check_row(TenantRequest& call, std::vector<db::Value> const& values, std::optional<std::int64_t> id,
-        ValidationErrors& errors) const
+    // References must point into the same association; unique fields must stay unique there. Id lists are checked
+    // only when sent: a stored list may name a row removed since, and an unrelated change must not fail on it.
+    void check_row(TenantRequest& call, std::vector<db::Value> const& values, std::vector<bool> const& sent,
+        std::optional<std::int64_t> id, ValidationErrors& errors) const
     {
         for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
             auto const& field = m_spec.fields[i];
@@ -392,6 +409,9 @@ private:
                 && !call.db.query_int("SELECT 1 FROM " + field.references + " WHERE id = ? AND tenant_id = ?",
                     { values[i], call.tenant.tenant_id }))
                 errors.add(field.name, "Valoarea aleasă nu există.");
+            if (field.type == FieldType::IdList && !field.references.empty() && sent[i]
+                && !all_ids_exist(call, field.references, std::get<std::string>(values[i])))
+                errors.add(field.name, "Unele elemente alese nu există.");
             if (field.unique || !field.unique_with.empty()) {
                 std::string sql = "SELECT 1 FROM " + m_spec.table + " WHERE tenant_id = ? AND " + field.name + " = ?";
                 std::vector<db::Value> params { call.tenant.tenant_id, values[i] };
@@ -415,6 +435,19 @@ private:
         }
         if (!errors.empty())
             throw ApiError::validation(errors);
+    }
+
+    static bool all_ids_exist(TenantRequest& call, std::string const& table, std::string const& ids_json)
+    {
+        auto const wanted = call.db.query_int("SELECT COUNT(*) FROM json_each(?)", { ids_json }).value_or(0);
+        if (wanted == 0)
+            return true;
+        auto const found = call.db
+                               .query_int("SELECT COUNT(*) FROM " + table
+                                       + " WHERE tenant_id = ? AND id IN (SELECT value FROM json_each(?))",
+                                   { call.tenant.tenant_id, ids_json })
+                               .value_or(0);
+        return found == wanted;
     }
 
     static std::string duplicate_message(FieldSpec const& field, db::Value const& value)

@@ -23,7 +23,7 @@ struct FieldSpec {
     std::size_t max_length = 255;
     int decimals = 2;                       // Decimal: stored rounded to this many places
     std::vector<std::string> choices {};       // Choice
-    std::string references {};                 // Reference: a table of the same association
+    std::string references {};                 // Reference, IdList: a table of the same association
     bool unique = false;                    // unique within the association …
     std::vector<std::string> unique_with {};   // … among the rows that share these fields
     nlohmann::json default_value = nullptr; // used on create when the field is absent
@@ -37,6 +37,7 @@ struct Relation {
     std::string foreign_key {};
     std::string table {};
     std::string label_column = "name";
+    std::vector<std::string> extra_columns {}; // shown beside the label, e.g. a meter type's "unit"
 };
 
 // A sort the list accepts as ?sort=name or ?sort=-name; the expression is SQL over the row alias "t".

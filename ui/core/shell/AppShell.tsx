@@ -6,6 +6,9 @@ import { visibleModules } from '../moduleVisibility';
 import { PermissionStore } from '../PermissionStore';
 import { recentModules, rememberRoute } from '../recentRoutes';
 import { usePermissions } from '../usePermissions';
+import { RequiredUpdateDialog } from '../updater/RequiredUpdateDialog';
+import { startUpdates } from '../updater/startUpdates';
+import { UpdateBanner } from '../updater/UpdateBanner';
 import { useEscapeLayer } from '../../kit/overlay/useEscapeLayer';
 import { useOverlayFocus } from '../../kit/overlay/useOverlayFocus';
 import { useScrollLock } from '../../kit/overlay/useScrollLock';
@@ -54,6 +57,7 @@ export function AppShell({ profileReady, children }: AppShellProps) {
     setDrawerOpen(false);
   }
   useEffect(() => rememberRoute(pathname), [pathname]);
+  useEffect(startUpdates, []);
 
   const context = PermissionStore.gateContext();
   const shown = (modules: ModuleEntry[]) => modules.filter((module) => !hidden.has(module.id));
@@ -95,6 +99,7 @@ export function AppShell({ profileReady, children }: AppShellProps) {
       )}
       <div className="shell-body">
         {narrow && <TopBar onOpenMenu={() => setDrawerOpen(true)} />}
+        <UpdateBanner />
         {isDesktopHost() && !online && (
           <div className="shell-banner" role="status">
             Nu ai conexiune la internet — Treplinor lucrează cu datele din cloud.
@@ -110,6 +115,7 @@ export function AppShell({ profileReady, children }: AppShellProps) {
         onChooseModule={chooseModule}
         onChooseRoute={(route) => navigate(route)}
       />
+      <RequiredUpdateDialog />
     </div>
   );
 }

@@ -1,5 +1,20 @@
 import { vi } from 'vitest';
 
+/** The double's channel: `send` delivers a message as the host would while its command runs. */
+export class ChannelDouble {
+  closed = false;
+  constructor(private readonly onmessage: (message: unknown) => void = () => undefined) {}
+  send(message: unknown): void {
+    if (!this.closed) this.onmessage(message);
+  }
+  close(): void {
+    this.closed = true;
+  }
+  toJSON(): unknown {
+    return { __channel__: 0 };
+  }
+}
+
 export interface HostCall {
   command: string;
   args: unknown;
@@ -23,6 +38,7 @@ export function installHostDouble(answer: (call: HostCall) => unknown) {
       listeners.set(event, [...(listeners.get(event) ?? []), handler]);
       return () => listeners.set(event, (listeners.get(event) ?? []).filter((h) => h !== handler));
     }),
+    Channel: ChannelDouble,
   };
   vi.resetModules();
   return {
