@@ -85,6 +85,9 @@ db::Value coerce_field(FieldSpec const& field, json const& value, http::Validati
 {
     if (value.is_null() || (value.is_string() && value.get<std::string>().find_first_not_of(" \t\r\n") == std::string::npos
                                && field.type != FieldType::Text)) {
+        // A cleared figure whose column cannot be empty stands for its default (a blank surface is 0 m²).
+        if (!field.required && !field.default_value.is_null())
+            return coerce_field(field, field.default_value, errors);
         if (field.required)
             errors.add(field.name, "Câmpul este obligatoriu.");
         return nullptr;

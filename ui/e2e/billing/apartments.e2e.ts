@@ -1,28 +1,18 @@
 import os from 'node:os';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, openApp, type BrowserHandle } from '../harness/browser';
-import { startService, type RunningService } from '../harness/service';
+import { describe, expect, it } from 'vitest';
+import { openApp } from '../harness/browser';
 import { demoEmail, signIn } from '../harness/signIn';
+import { useServiceAndBrowser } from '../harness/suite';
 
 describe('the apartments register', () => {
-  let service: RunningService;
-  let chromium: BrowserHandle;
-
-  beforeAll(async () => {
-    service = await startService();
-    chromium = await launchBrowser();
-  });
-  afterAll(async () => {
-    await chromium?.close();
-    await service?.stop();
-  });
+  const peers = useServiceAndBrowser();
 
   async function openRegister(account = 'demo.admin'): Promise<Page> {
-    const page = await openApp(chromium.browser, service.url, '/login');
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await signIn(page, await demoEmail(account));
-    await page.goto(new URL('/admin/apartments', service.url).toString());
+    await page.goto(new URL('/admin/apartments', peers.service.url).toString());
     await page.getByRole('grid', { name: 'Apartamente' }).or(page.locator('[aria-label="Apartamente"]')).first().waitFor();
     await page.getByText('Total', { exact: true }).waitFor();
     return page;
@@ -74,6 +64,51 @@ describe('the apartments register', () => {
     await confirm.click();
     await page.getByText('Apartamentul 2 a fost dezactivat.').waitFor();
     await page.context().close();
+  });
+
+  async function fillNewUnit(page: Page, number: string) {
+    await page.keyboard.press('n');
+    const form = page.locator('.b-form');
+    await form.getByRole('textbox', { name: /^Număr/ }).fill(number);
+    const building = form.getByRole('combobox', { name: /^Bloc/ });
+    if ((await building.inputValue()) === '') await building.selectOption({ index: 1 });
+    const staircase = form.getByRole('combobox', { name: /^Scară/ });
+    if ((await staircase.inputValue()) === '') await staircase.selectOption({ index: 1 });
+    await form.getByRole('textbox', { name: 'Cotă-parte (%)', exact: true }).fill('12,34567');
+    await form.getByRole('textbox', { name: 'Persoane declarate', exact: true }).fill('3');
+    await form.getByRole('textbox', { name: 'Numele proprietarului', exact: true }).fill('Ionescu');
+    await form.getByRole('textbox', { name: 'Prenumele proprietarului', exact: true }).fill('Maria');
+  }
+
+  it('adds a unit with its owner and declared persons', async () => {
+    const page = await openRegister();
+    await fillNewUnit(page, '901');
+    await page.keyboard.press('Control+s');
+    await page.getByText('Apartamentul 901 a fost adăugat.').waitFor();
+    const row = grid(page).locator('[role="row"]').filter({ has: page.locator('strong', { hasText: /^901$/ }) });
+    await expect.poll(() => row.first().innerText()).toContain('Ionescu Maria');
+    expect(await row.first().innerText()).toMatch(/\b3\b/);
+    // Shares travel rounded to four decimals.
+    expect(await peers.service.sql("SELECT shares FROM apartments WHERE number = '901'")).toBe('12.3457');
+    await page.context().close();
+  });
+
+  it('keeps a unit whose owner step fails and says what was not saved', async () => {
+    await peers.service.sql(
+      "CREATE TRIGGER refuse_people BEFORE INSERT ON apartment_people BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+    );
+    try {
+      const page = await openRegister();
+      await fillNewUnit(page, '902');
+      await page.keyboard.press('Control+s');
+      await page
+        .getByText('Apartamentul 902 a fost creat, dar nu s-au salvat: proprietarul. Completează-le din fișa lui.')
+        .waitFor();
+      await page.getByText('Apartamentul 902', { exact: true }).waitFor();
+      await page.context().close();
+    } finally {
+      await peers.service.sql('DROP TRIGGER refuse_people;');
+    }
   });
 
   it('shows a reader no write actions, and looks right in dark theme', async () => {

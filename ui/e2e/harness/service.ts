@@ -25,8 +25,8 @@ export interface RunningService {
   resume(): Promise<void>;
   /** Mail the service has "sent", newest last. */
   outbox(): Promise<OutboxMail[]>;
-  /** Runs SQL on the service's database, for states the demo data does not have. */
-  sql(statement: string): Promise<void>;
+  /** Runs SQL on the service's database (states the demo data does not have, or checks); its output as text. */
+  sql(statement: string): Promise<string>;
 }
 
 export interface OutboxMail {
@@ -73,7 +73,8 @@ export async function startService(options: { demo?: boolean } = {}): Promise<Ru
         .map((line) => JSON.parse(line) as OutboxMail);
     },
     async sql(statement) {
-      await run('sqlite3', ['-cmd', '.timeout 5000', dbFile, statement]);
+      const { stdout } = await run('sqlite3', ['-cmd', '.timeout 5000', dbFile, statement]);
+      return stdout.trim();
     },
   };
 }
