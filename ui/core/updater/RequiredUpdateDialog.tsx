@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'react';
 import { Button } from '../../kit/Button';
 import { Dialog } from '../../kit/Dialog';
 import { ProgressBar } from '../../kit/ProgressBar';
@@ -12,6 +13,17 @@ export function RequiredUpdateDialog({ store = updateStore }: { store?: UpdateSt
   const state = useUpdateState(store);
   const { phase } = state;
   const progress = downloadProgress(state.downloaded, state.total);
+  const open = state.required && phase !== 'idle';
+  const statusRef = useRef<HTMLDivElement>(null);
+
+  // The install button disappears once pressed: keep the keyboard inside the dialog, on its button when
+  // there is one again.
+  useEffect(() => {
+    const panel = statusRef.current?.closest<HTMLElement>('[role="alertdialog"]');
+    const active = document.activeElement;
+    if (!open || !panel || (active !== panel && panel.contains(active))) return;
+    (panel.querySelector<HTMLElement>('button') ?? panel).focus({ preventScroll: true });
+  }, [open, phase]);
 
   const retry = () => {
     store.dismissError();
@@ -30,25 +42,27 @@ export function RequiredUpdateDialog({ store = updateStore }: { store?: UpdateSt
 
   return (
     <Dialog
-      open={state.required && phase !== 'idle'}
+      open={open}
       alert
       tone="warn"
       title="Actualizare obligatorie"
       description={`Această versiune de Treplinor nu mai este acceptată. Instalează versiunea ${state.version} ca să continui; aplicația repornește singură.`}
       footer={footer}
     >
-      {phase === 'downloading' && (
-        <div className="update-dialog__progress">
-          <ProgressBar value={progress.bar} indeterminate={progress.percent === null} label="Descărcarea actualizării" />
-          <p aria-live="polite">Se descarcă — {progress.label}</p>
-        </div>
-      )}
-      {phase === 'installing' && <p aria-live="polite">Se instalează… aplicația repornește singură.</p>}
-      {phase === 'error' && (
-        <p className="update-dialog__error" role="alert">
-          {state.error}
-        </p>
-      )}
+      <div ref={statusRef} className="update-dialog__status">
+        {phase === 'downloading' && (
+          <>
+            <ProgressBar value={progress.bar} indeterminate={progress.percent === null} label="Descărcarea actualizării" />
+            <p>Se descarcă — {progress.label}</p>
+          </>
+        )}
+        {phase === 'installing' && <p>Se instalează… aplicația repornește singură.</p>}
+        {phase === 'error' && (
+          <p className="update-dialog__error" role="alert">
+            {state.error}
+          </p>
+        )}
+      </div>
     </Dialog>
   );
 }

@@ -101,15 +101,19 @@ describe('RequiredUpdateDialog', () => {
     await user.keyboard('{Escape}');
     expect(dialog).toBeInTheDocument();
 
-    await user.click(within(dialog).getByRole('button', { name: 'Instalează și repornește' }));
+    expect(within(dialog).getByRole('button', { name: 'Instalează și repornește' })).toHaveFocus();
+    await user.keyboard('{Enter}');
     expect(dialog).toHaveTextContent('Se descarcă — …');
     expect(within(dialog).queryByRole('button')).not.toBeInTheDocument();
+    // The pressed button is gone; the keyboard stays inside the dialog.
+    expect(dialog).toHaveFocus();
     act(() => held.channel?.send({ event: 'Finished' }));
     expect(dialog).toHaveTextContent('Se instalează… aplicația repornește singură.');
 
     await act(async () => held.settle?.('signature verification failed'));
     expect(within(dialog).getByRole('alert')).toHaveTextContent(/^Semnătură invalidă/);
-    await user.click(within(dialog).getByRole('button', { name: 'Încearcă din nou' }));
+    expect(within(dialog).getByRole('button', { name: 'Încearcă din nou' })).toHaveFocus();
+    await user.keyboard('{Enter}');
     expect(dialog).toHaveTextContent('Se descarcă — …');
     await act(async () => held.settle?.());
     expect(run.commands('plugin:process|restart')).toHaveLength(1);
