@@ -2,7 +2,7 @@
 
 namespace Treplinor {
 
-std::uint32_t ResourceTable::add(nlohmann::json resource)
+std::uint32_t ResourceTable::add(std::shared_ptr<Resource> resource)
 {
     std::lock_guard lock(m_mutex);
     auto id = m_next_id++;

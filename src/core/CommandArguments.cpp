@@ -61,4 +61,26 @@ ArgumentResult<std::string> read_string_argument(
     return value->get<std::string>();
 }
 
+ArgumentResult<std::uint64_t> read_channel_argument(
+    nlohmann::json const& args, std::string_view command, std::string_view key)
+{
+    auto const* value = find_argument(args, key);
+    if (!value)
+        return argument_error(command, key, missing(command, key));
+    if (!value->is_object() || !value->contains("__channel__") || !(*value)["__channel__"].is_number_unsigned())
+        return argument_error(command, key, "expected a channel, got " + value->dump());
+    return (*value)["__channel__"].get<std::uint64_t>();
+}
+
+ArgumentResult<std::optional<std::chrono::milliseconds>> read_optional_milliseconds_argument(
+    nlohmann::json const& args, std::string_view command, std::string_view key)
+{
+    auto const* value = find_argument(args, key);
+    if (!value)
+        return std::optional<std::chrono::milliseconds> {};
+    if (!value->is_number() || value->get<double>() < 0 || value->get<double>() > 1e12)
+        return argument_error(command, key, "expected a number of milliseconds, got " + value->dump());
+    return std::optional { std::chrono::milliseconds(static_cast<std::int64_t>(value->get<double>())) };
+}
+
 }

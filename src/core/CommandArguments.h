@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,6 +26,14 @@ ArgumentResult<std::int64_t> read_int64_argument(
     nlohmann::json const& args, std::string_view command, std::string_view key);
 
 ArgumentResult<std::string> read_string_argument(
+    nlohmann::json const& args, std::string_view command, std::string_view key);
+
+// A page-side channel, passed as {"__channel__": id}: the id its messages go to.
+ArgumentResult<std::uint64_t> read_channel_argument(
+    nlohmann::json const& args, std::string_view command, std::string_view key);
+
+// A duration in milliseconds that may be left out (or null).
+ArgumentResult<std::optional<std::chrono::milliseconds>> read_optional_milliseconds_argument(
     nlohmann::json const& args, std::string_view command, std::string_view key);
 
 }

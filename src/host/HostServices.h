@@ -11,6 +11,9 @@
 #include "shell/gtk/DbusNotifier.h"
 #include "shell/gtk/GtkProcessControl.h"
 #include "shell/gtk/GtkWindowControl.h"
+#include "updates/CurlHttpClient.h"
+#include "updates/ExecutableReplacer.h"
+#include "updates/UpdateService.h"
 
 #include <memory>
 
@@ -41,6 +44,11 @@ private:
     EventHub m_events;
     ResourceTable m_resources;
     FileCommands m_files;
+    CurlHttpClient m_http;
+    ExecutableReplacer m_installer;
+    UpdateService m_updates;
+    // Last: its workers stop before what they use goes away.
+    TaskRunner m_update_tasks;
 };
 
 }

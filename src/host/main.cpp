@@ -3,6 +3,7 @@
 #include "core/HostConfiguration.h"
 #include "host/HostServices.h"
 #include "host/HostStartup.h"
+#include "host/RunningExecutable.h"
 #include "host/StartupThread.h"
 #include "shell/FileLogUrlOpener.h"
 #include "shell/NavigationController.h"
@@ -59,11 +60,13 @@ std::unique_ptr<Treplinor::UrlOpener> make_url_opener()
     return std::make_unique<Treplinor::GioUrlOpener>();
 }
 
-// The same executable with the same arguments, in place of this process; the
-// web processes end with the old one.
+// The installed executable with the same arguments, in place of this process;
+// the web processes end with the old one. Not "/proc/self/exe": after an
+// update that still names the replaced program.
 void restart(char** argv)
 {
-    execv("/proc/self/exe", argv);
+    auto const& installed = Treplinor::running_executable_path();
+    execv(installed.empty() ? "/proc/self/exe" : installed.c_str(), argv);
     std::perror("treplinor-desktop: restart");
 }
 
@@ -73,6 +76,8 @@ int main(int argc, char** argv)
 {
     auto const started_at = std::chrono::steady_clock::now();
     auto const configuration = load_configuration(std::vector<std::string>(argv, argv + argc));
+    // Read before an update can rename a new program over it.
+    Treplinor::running_executable_path();
 
     g_set_prgname(std::string(Treplinor::APP_IDENTITY.package_name).c_str());
     g_set_application_name(std::string(Treplinor::APP_IDENTITY.product_name).c_str());

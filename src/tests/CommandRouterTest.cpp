@@ -197,7 +197,7 @@ TEST_F(CommandRouterTest, NotificationsReportAMissingServiceInsteadOfFailingSile
 
 TEST_F(CommandRouterTest, ResourcesCloseOnce)
 {
-    auto id = resources.add(json { { "version", "1.0.9" } });
+    auto id = resources.add(std::make_shared<Resource>());
     EXPECT_TRUE(std::holds_alternative<json>(call("plugin:resources|close", { { "rid", id } })));
     EXPECT_EQ(rejection_text(call("plugin:resources|close", { { "rid", id } })),
         "resource id " + std::to_string(id) + " is invalid");

@@ -80,9 +80,9 @@ async function command(url, method, body) {
 }
 
 export class Session {
-  static async create(driverUrl, args) {
+  static async create(driverUrl, args, binary = HOST_BINARY) {
     const value = await command(`${driverUrl}/session`, "POST", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: HOST_BINARY, args: ["--automation", ...args] } } },
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] } } },
     });
     return new Session(`${driverUrl}/session/${value.sessionId}`);
   }
