@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Figures of the UI kit's data table and PDF viewer in Chromium (targets: 150, 100, 16 and 500 ms).
+# Figures of the UI in Chromium: the kit's data table and PDF viewer (targets: 150, 100, 16 and 500 ms),
+# and the apartments register with 2,000 units against the local service (targets: 1.5 s and 50 ms).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+build_dir=${1:-build}
 node bench/ui/measure-table-pdf.mjs 5
+node bench/ui/measure-apartments.mjs "$build_dir/service/treplinor-service" 5

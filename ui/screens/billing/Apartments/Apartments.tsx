@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { startTransition, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Button } from '../../../kit/Button';
 import { DataTable } from '../../../kit/DataTable';
 import { DiscardChangesDialog } from '../../../kit/DiscardChangesDialog';
@@ -19,13 +19,12 @@ import {
   deactivateUnit,
   loadAllUnits,
   loadPaperlessSummary,
-  loadStaircases,
   loadUnit,
   saveUnit,
   setPaperless,
   type PaperlessSummary,
-  type StaircaseItem,
 } from './apartmentCalls';
+import { loadStaircases, type StaircaseItem } from '../../../core/apartmentCatalogue/catalogueCalls';
 import { unitColumns, type GridItem, type Totals } from './apartmentColumns';
 import type { Unit } from './apartmentTypes';
 import { DeactivateDialog } from './DeactivateDialog';
@@ -78,10 +77,15 @@ export function Apartments() {
     setLoadError(null);
     let shown = false;
     loadAllUnits(controller.signal, (gathered, hasMore) => {
+      const show = () => {
+        setUnits(gathered);
+        setMore(hasMore);
+        setLoading(false);
+      };
+      // Later pages yield to typing and scrolling.
+      if (shown) startTransition(show);
+      else show();
       shown = true;
-      setUnits(gathered);
-      setMore(hasMore);
-      setLoading(false);
     })
       .catch((error: unknown) => {
         if (controller.signal.aborted) return;
@@ -102,7 +106,19 @@ export function Apartments() {
   }, [canWrite, refreshSummary]);
 
   const today = todayIso();
-  const rows = useMemo(() => units.map((unit) => toUnitRow(unit, today)).sort(compareDefaultOrder), [units, today]);
+  // Each page of a long list repeats the units already shown; their rows are derived once.
+  const rowCache = useRef({ today, rows: new WeakMap<Unit, UnitRow>() });
+  const rows = useMemo(() => {
+    if (rowCache.current.today !== today) rowCache.current = { today, rows: new WeakMap() };
+    const cache = rowCache.current.rows;
+    return units
+      .map((unit) => {
+        let row = cache.get(unit);
+        if (!row) cache.set(unit, (row = toUnitRow(unit, today)));
+        return row;
+      })
+      .sort(compareDefaultOrder);
+  }, [units, today]);
   const structure = useMemo(() => knownStructure(rows, staircaseList), [rows, staircaseList]);
   const filtered = useMemo(() => filterRows(rows, filters), [rows, filters]);
   const searching = filters.search.trim() !== '';
