@@ -198,7 +198,7 @@ export const moduleCatalogue: readonly ModuleEntry[] = [
     keywords: ['tronson', 'scara', 'grup', 'arie', 'repartizare'],
   }),
   entry({
-    id: 'coloane-tabel', label: 'Coloane tabel întreținere', route: '/admin/expense-columns', group: 'administrare', access: 'WWR-RRRW-', gate: allOf(feature('billing'), permission('bills.generate')),
+    id: 'coloane-tabel', ready: true, label: 'Coloane tabel întreținere', route: '/admin/expense-columns', group: 'administrare', access: 'WWR-RRRW-', gate: allOf(feature('billing'), permission('bills.generate')),
     icon: 'columns',
     description: 'Coloanele listei de întreținere și ordinea lor.',
     keywords: ['coloane', 'lista', 'cheltuieli', 'categorii', 'tabel'],

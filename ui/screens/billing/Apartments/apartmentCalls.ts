@@ -22,17 +22,6 @@ export async function loadUnit(id: number): Promise<Unit> {
   return ApiClient.get<Unit>(`/apartments/${id}`);
 }
 
-export interface StaircaseItem {
-  id: number;
-  name: string;
-  building_name: string;
-}
-
-export async function loadStaircases(): Promise<StaircaseItem[]> {
-  const answer = await ApiClient.get<unknown>('/messages/staircases');
-  return Array.isArray(answer) ? (answer as StaircaseItem[]) : [];
-}
-
 export interface PaperlessSummary {
   paperless: number;
   total: number;

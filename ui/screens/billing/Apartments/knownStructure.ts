@@ -1,4 +1,4 @@
-import type { StaircaseItem } from './apartmentCalls';
+import type { StaircaseItem } from '../../../core/apartmentCatalogue/catalogueCalls';
 import type { UnitRow } from './unitRows';
 
 export interface Place {
