@@ -61,8 +61,9 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* conte
 
 std::string size_text(std::uint64_t bytes)
 {
-    if (bytes >= 1024 * 1024)
-        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    constexpr std::uint64_t MIB = 1024ull * 1024;
+    if (bytes >= MIB)
+        return std::to_string(bytes / MIB) + " MiB";
     return std::to_string(bytes) + " bytes";
 }
 

@@ -102,7 +102,8 @@ std::string SemanticVersion::to_string() const
 
 std::strong_ordering SemanticVersion::operator<=>(SemanticVersion const& other) const
 {
-    if (auto order = std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch); order != 0)
+    if (auto order = std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch);
+        std::is_neq(order))
         return order;
     if (prerelease.empty() && other.prerelease.empty())
         return std::strong_ordering::equal;
@@ -111,7 +112,7 @@ std::strong_ordering SemanticVersion::operator<=>(SemanticVersion const& other) 
     if (other.prerelease.empty())
         return std::strong_ordering::less;
     for (std::size_t i = 0; i < std::min(prerelease.size(), other.prerelease.size()); ++i)
-        if (auto order = compare_identifiers(prerelease[i], other.prerelease[i]); order != 0)
+        if (auto order = compare_identifiers(prerelease[i], other.prerelease[i]); std::is_neq(order))
             return order;
     return prerelease.size() <=> other.prerelease.size();
 }

@@ -24,7 +24,7 @@ struct SemanticVersion {
     // A pre-release comes before its release; identifiers compare as numbers
     // when both are numeric, numbers before words.
     std::strong_ordering operator<=>(SemanticVersion const& other) const;
-    bool operator==(SemanticVersion const& other) const { return (*this <=> other) == 0; }
+    bool operator==(SemanticVersion const& other) const { return std::is_eq(*this <=> other); }
 };
 
 }

@@ -50,10 +50,12 @@ std::variant<std::optional<UpdateRelease>, ManifestError> read_update_manifest(
     if (!signature || signature->empty())
         return invalid("the package `signature` is missing");
 
+    auto notes = optional_text(manifest, "notes");
+    auto pub_date = optional_text(manifest, "pub_date");
     return std::optional<UpdateRelease> { UpdateRelease {
         .version = version->to_string(),
-        .notes = optional_text(manifest, "notes"),
-        .pub_date = optional_text(manifest, "pub_date"),
+        .notes = std::move(notes),
+        .pub_date = std::move(pub_date),
         .url = std::move(*url),
         .signature = std::move(*signature),
         .raw = std::move(manifest),

@@ -21,7 +21,7 @@ struct UpdateSettings {
     std::string public_key {};
     std::string current_version {};
     UpdatePlatform platform {};
-    std::uint64_t max_manifest_bytes { 1024 * 1024 };
+    std::uint64_t max_manifest_bytes { 1024ull * 1024 };
     std::uint64_t max_package_bytes { 512ull * 1024 * 1024 };
 };
 
