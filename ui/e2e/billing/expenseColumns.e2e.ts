@@ -126,6 +126,36 @@ describe('the expense columns screen', () => {
     await page.context().close();
   });
 
+  it('reloads the stored order after a failed move, and keeps the stored area when the catalogue fails', async () => {
+    const { page, tenant } = await openColumns();
+    const before = await shownNames(page);
+    const first = before[0] ?? '';
+    let puts = 0;
+    await page.route('**/api/v1/expense-categories/*', (route) => {
+      if (route.request().method() !== 'PUT') return route.continue();
+      puts++;
+      return route.fulfill({ status: 500, json: { message: 'Serviciul nu a putut salva.' } });
+    });
+    await page.getByRole('button', { name: `Mută mai jos: ${first}` }).click();
+    await page.getByText('Nu am putut salva ordinea').waitFor();
+    await expect.poll(() => shownNames(page)).toEqual(before);
+    expect(puts).toBe(1);
+    await page.unroute('**/api/v1/expense-categories/*');
+
+    const [[staircase] = []] = await query(`SELECT id FROM staircases WHERE tenant_id = ${tenant} LIMIT 1`);
+    await peers.service.sql(`UPDATE expense_categories SET staircase_ids = '[${staircase}]' WHERE tenant_id = ${tenant} AND name = 'Salubritate'`);
+    await page.route('**/api/v1/apartments?*', (route) => route.fulfill({ status: 500, json: { message: 'Scările nu se pot încărca acum.' } }));
+    await grid(page).locator('[role="row"]', { hasText: 'Salubritate' }).first().dblclick();
+    const sheet = page.getByRole('dialog', { name: 'Editează coloana' });
+    await sheet.getByText('Scările nu se pot încărca acum.').waitFor();
+    await sheet.getByRole('button', { name: 'Încearcă din nou' }).waitFor();
+    await sheet.getByRole('textbox', { name: 'Tarif' }).fill('3');
+    await page.keyboard.press('Control+s');
+    await page.getByText('Coloana a fost salvată').waitFor();
+    expect(await stored(tenant, 'Salubritate', 'tariff, staircase_ids')).toEqual(['3.0', `[${staircase}]`]);
+    await page.context().close();
+  });
+
   it('shows a reader no write actions, and looks right in dark theme', async () => {
     const { page } = await openColumns('demo.cenzor');
     expect(await page.getByRole('button', { name: 'Adaugă coloană' }).count()).toBe(0);
