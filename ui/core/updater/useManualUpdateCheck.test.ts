@@ -34,7 +34,10 @@ describe('useManualUpdateCheck', () => {
     expect(APP_VERSION).toBe(packageJson.version);
     const host = fakeHost([null, { available: false, rid: 1, version: '1.0.9' }, { rid: 2 }]);
     const { result } = renderHook(() => useManualUpdateCheck(host));
-    for (let i = 0; i < 3; i += 1) await act(() => result.current.check());
+    // A double click asks once.
+    await act(() => Promise.all([result.current.check(), result.current.check()]));
+    for (let i = 0; i < 2; i += 1) await act(() => result.current.check());
+    expect(host.check).toHaveBeenCalledTimes(3);
     expect(host.check).toHaveBeenCalledWith();
     expect(toasts.ok).toEqual(Array(3).fill(['Ai ultima versiune', `Treplinor ${APP_VERSION}`]));
     expect(result.current.update).toBeNull();

@@ -16,7 +16,9 @@ export interface ManualUpdateCheck {
 /** The profile page's "Caută actualizări": independent of the background checks. */
 export function useManualUpdateCheck(host: UpdaterHost = hostUpdater): ManualUpdateCheck {
   const [update, setUpdate] = useState<ManualUpdate | null>(null);
-  const [busy, setBusy] = useState<ManualUpdateCheck['busy']>(null);
+  const [busy, setBusyState] = useState<ManualUpdateCheck['busy']>(null);
+  // Read synchronously, so that a second click before the next render is still refused.
+  const busyNow = useRef<ManualUpdateCheck['busy']>(null);
   const [installed, setInstalled] = useState(false);
   const held = useRef<ManualUpdate | null>(null);
   const mounted = useRef(true);
@@ -26,11 +28,17 @@ export function useManualUpdateCheck(host: UpdaterHost = hostUpdater): ManualUpd
     (next: ManualUpdate | null) => {
       const previous = held.current;
       if (previous && previous.rid !== next?.rid) host.release(previous.rid).catch(() => undefined);
-      held.current = next;
+      // An answer that arrives after the page has gone has no one to keep it for.
+      if (!mounted.current && next) host.release(next.rid).catch(() => undefined);
+      held.current = mounted.current ? next : null;
       if (mounted.current) setUpdate(next);
     },
     [host],
   );
+  const setBusy = useCallback((next: ManualUpdateCheck['busy']) => {
+    busyNow.current = next;
+    if (mounted.current) setBusyState(next);
+  }, []);
   useEffect(() => {
     mounted.current = true;
     return () => {
@@ -42,7 +50,7 @@ export function useManualUpdateCheck(host: UpdaterHost = hostUpdater): ManualUpd
   }, [host]);
 
   const check = useCallback(async () => {
-    if (busy) return;
+    if (busyNow.current) return;
     setBusy('checking');
     try {
       const found = await findManualUpdate(host);
@@ -52,13 +60,13 @@ export function useManualUpdateCheck(host: UpdaterHost = hostUpdater): ManualUpd
     } catch (error) {
       toast.error(error, 'Nu am putut verifica actualizările');
     } finally {
-      if (mounted.current) setBusy(null);
+      setBusy(null);
     }
-  }, [busy, hold, host]);
+  }, [hold, host, setBusy]);
 
   const install = useCallback(async () => {
     const target = held.current;
-    if (busy || !target) return;
+    if (busyNow.current || !target) return;
     setBusy('installing');
     try {
       await installManualUpdate(host, target);
@@ -71,9 +79,9 @@ export function useManualUpdateCheck(host: UpdaterHost = hostUpdater): ManualUpd
     } catch (error) {
       toast.error(error, 'Actualizarea nu a reușit');
     } finally {
-      if (mounted.current) setBusy(null);
+      setBusy(null);
     }
-  }, [busy, host]);
+  }, [host, setBusy]);
 
   return { update, busy, installed, check, install };
 }
