@@ -63,6 +63,7 @@ std::variant<HostConfiguration, ConfigurationError> build_host_configuration(
     if (data_directory_override) {
         configuration.data_directory = *data_directory_override;
         configuration.cache_directory = *data_directory_override + "/cache";
+        configuration.data_directory_given = true;
         return configuration;
     }
     auto data = user_directory(environment, "XDG_DATA_HOME", ".local/share");

@@ -18,6 +18,8 @@ struct HostConfiguration {
     // Persistent web storage (local storage belongs to the app origin).
     std::string data_directory;
     std::string cache_directory;
+    // The data folder was chosen on the command line or in the environment.
+    bool data_directory_given { false };
     // Positional arguments, e.g. links the program was started with.
     std::vector<std::string> arguments;
 };

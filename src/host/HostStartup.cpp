@@ -2,8 +2,10 @@
 
 namespace Treplinor {
 
-bool start_host(Shell& shell, std::string const& entry_url)
+bool start_host(Shell& shell, std::string const& entry_url, LinkHandlers handlers)
 {
+    // The single-instance service is registered with its callback.
+    shell.set_second_instance_handler(std::move(handlers.second_instance));
     for (auto service : NATIVE_SERVICES_IN_ORDER) {
         if (!shell.start_service(service))
             return false;
@@ -17,8 +19,7 @@ bool start_host(Shell& shell, std::string const& entry_url)
             shell.register_url_scheme(DEEP_LINK_SCHEME);
             break;
         case StartupHookStep::SubscribeToDeepLinks:
-            // Sign-in links reach the UI with the single-instance hand-off.
-            shell.subscribe_to_deep_links([](std::vector<std::string> const&) {});
+            shell.subscribe_to_deep_links(std::move(handlers.deep_links));
             break;
         case StartupHookStep::CreateMainWindow:
             shell.create_main_window(MAIN_WINDOW, entry_url);

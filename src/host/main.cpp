@@ -4,15 +4,20 @@
 #include "host/HostServices.h"
 #include "host/HostStartup.h"
 #include "host/RunningExecutable.h"
+#include "host/SignInHandOff.h"
 #include "host/StartupThread.h"
 #include "shell/FileLogUrlOpener.h"
 #include "shell/NavigationController.h"
 #include "shell/gtk/GioUrlOpener.h"
+#include "shell/gtk/GtkMainWindowFront.h"
 #include "shell/gtk/GtkShell.h"
+#include "shell/gtk/MainThread.h"
+#include "shell/unix/UnixInstanceSocket.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 #include <variant>
@@ -60,6 +65,42 @@ std::unique_ptr<Treplinor::UrlOpener> make_url_opener()
     return std::make_unique<Treplinor::GioUrlOpener>();
 }
 
+std::string working_directory()
+{
+    std::error_code error;
+    auto path = std::filesystem::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+// A second copy hands its command line to the running one and ends here with
+// status 0; the first copy gets the channel that later copies will call.
+std::unique_ptr<Treplinor::SingleInstance> claim_single_instance(
+    Treplinor::HostConfiguration const& configuration, int argc, char** argv)
+{
+    using Outcome = Treplinor::InstanceClaim::Outcome;
+    auto path = Treplinor::instance_socket_path(environment_value,
+        configuration.data_directory_given ? std::optional(configuration.data_directory) : std::nullopt);
+    if (auto const* error = std::get_if<Treplinor::InstanceSocketError>(&path)) {
+        std::fprintf(stderr, "treplinor-desktop: running without single instance: %s\n", error->message.c_str());
+        return nullptr;
+    }
+    Treplinor::ForwardedLaunch launch { std::vector<std::string>(argv + 1, argv + argc), working_directory() };
+    auto claim = Treplinor::claim_single_instance(std::get<std::filesystem::path>(path), launch);
+    switch (claim.outcome) {
+    case Outcome::Forwarded:
+        std::exit(0);
+    case Outcome::ForwardFailed:
+        std::fprintf(stderr, "treplinor-desktop: %s\n", claim.error.c_str());
+        std::exit(1);
+    case Outcome::Unavailable:
+        std::fprintf(stderr, "treplinor-desktop: running without single instance: %s\n", claim.error.c_str());
+        return nullptr;
+    case Outcome::Primary:
+        break;
+    }
+    return std::move(claim.instance);
+}
+
 // The installed executable with the same arguments, in place of this process;
 // the web processes end with the old one. Not "/proc/self/exe": after an
 // update that still names the replaced program.
@@ -76,6 +117,7 @@ int main(int argc, char** argv)
 {
     auto const started_at = std::chrono::steady_clock::now();
     auto const configuration = load_configuration(std::vector<std::string>(argv, argv + argc));
+    auto const single_instance = claim_single_instance(configuration, argc, argv);
     // Read before an update can rename a new program over it.
     Treplinor::running_executable_path();
 
@@ -93,11 +135,26 @@ int main(int argc, char** argv)
     Treplinor::GtkShell shell(
         configuration, Treplinor::embedded_ui_assets(), navigation, services.bridge(), started_at);
     shell_pointer = &shell;
+    Treplinor::GtkMainWindowFront window_front([&] { return shell.main_window(); });
+    Treplinor::SignInHandOff hand_off(services.events(), window_front);
 
     std::string const entry_url(configuration.development_mode ? Treplinor::DEV_SERVER_URL : Treplinor::APP_ENTRY_URL);
-    if (!Treplinor::start_host(shell, entry_url))
+    Treplinor::LinkHandlers link_handlers {
+        .deep_links = [&](std::vector<std::string> const& urls) { hand_off.handleDeepLinks(urls); },
+        .second_instance = [&](std::vector<std::string> const& arguments,
+                               std::string const& folder) { hand_off.onSecondInstance(arguments, folder); },
+    };
+    if (!Treplinor::start_host(shell, entry_url, std::move(link_handlers)))
         fail_startup("eroare la pornirea aplicației Treplinor");
+    if (single_instance) {
+        single_instance->accept_launches([&shell](Treplinor::ForwardedLaunch launch) {
+            Treplinor::invoke_on_main([&shell, launch = std::move(launch)] { shell.deliver_forwarded_launch(launch); });
+        });
+    }
     int const status = shell.run();
+    // The next start (a restart too) finds no copy to forward to.
+    if (single_instance)
+        single_instance->close();
     if (services.restart_requested())
         restart(argv);
     // A file command may still wait on a dialog that closed with the window;

@@ -21,6 +21,11 @@ public:
     virtual bool register_url_scheme(std::string_view scheme) = 0;
     using DeepLinkHandler = std::function<void(std::vector<std::string> const& urls)>;
     virtual void subscribe_to_deep_links(DeepLinkHandler handler) = 0;
+    // Called on the main thread when a second copy of the program hands over
+    // its command line, after any links in it were reported.
+    using SecondInstanceHandler
+        = std::function<void(std::vector<std::string> const& arguments, std::string const& working_directory)>;
+    virtual void set_second_instance_handler(SecondInstanceHandler handler) = 0;
     // Shows `entry_url` in the window; every navigation goes through the
     // navigation controller.
     virtual void create_main_window(MainWindowConfig const& config, std::string const& entry_url) = 0;

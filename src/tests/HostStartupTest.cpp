@@ -19,6 +19,7 @@ public:
         return false;
     }
     void subscribe_to_deep_links(DeepLinkHandler) override { calls.push_back("subscribe"); }
+    void set_second_instance_handler(SecondInstanceHandler) override { calls.push_back("single-instance callback"); }
     void create_main_window(MainWindowConfig const& config, std::string const& entry_url) override
     {
         calls.push_back("window " + std::string(config.label) + " " + entry_url);
@@ -34,10 +35,11 @@ public:
 TEST(HostStartupTest, StartsServicesInOrderThenRunsTheHook)
 {
     RecordingShell shell;
-    ASSERT_TRUE(start_host(shell, "app://treplinor/"));
-    std::vector<std::string> const expected { "service opener", "service dialogs", "service notifications",
-        "service treplinor-push", "service updates", "service process", "service single-instance", "service deep-links",
-        "register treplinor", "subscribe", "window main app://treplinor/" };
+    ASSERT_TRUE(start_host(shell, "app://treplinor/", {}));
+    std::vector<std::string> const expected { "single-instance callback", "service opener", "service dialogs",
+        "service notifications", "service treplinor-push", "service updates", "service process",
+        "service single-instance", "service deep-links", "register treplinor", "subscribe",
+        "window main app://treplinor/" };
     EXPECT_EQ(shell.calls, expected);
     ASSERT_TRUE(shell.window_config);
     EXPECT_EQ(shell.window_config->title, "Treplinor");
@@ -50,7 +52,7 @@ TEST(HostStartupTest, AServiceThatCannotStartStopsTheBuildBeforeAnyWindow)
 {
     RecordingShell shell;
     shell.failing_service = NativeService::Updates;
-    EXPECT_FALSE(start_host(shell, "app://treplinor/"));
+    EXPECT_FALSE(start_host(shell, "app://treplinor/", {}));
     EXPECT_EQ(shell.calls.back(), "service updates");
     EXPECT_FALSE(shell.window_config);
 }

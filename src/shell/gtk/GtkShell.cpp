@@ -1,9 +1,14 @@
 #include "shell/gtk/GtkShell.h"
 
 #include "core/AppIdentity.h"
+#include "core/DeepLinks.h"
 #include "shell/gtk/AppSchemeHandler.h"
 #include "shell/gtk/MountProbe.h"
 #include "shell/gtk/WebViewPolicy.h"
+#include "shell/xdg/XdgUrlSchemeRegistration.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace Treplinor {
 
@@ -62,13 +67,35 @@ bool GtkShell::start_service(NativeService service)
     return true;
 }
 
-bool GtkShell::register_url_scheme(std::string_view)
+bool GtkShell::register_url_scheme(std::string_view scheme)
 {
-    // Per-user scheme registration comes with deep links.
-    return false;
+    auto folders = xdg_folders([](char const* name) -> std::optional<std::string> {
+        if (char const* value = std::getenv(name))
+            return std::string(value);
+        return std::nullopt;
+    });
+    std::error_code error;
+    auto const executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!folders || error)
+        return false;
+    return !register_url_scheme_for_user(*folders, scheme, executable.string());
 }
 
 void GtkShell::subscribe_to_deep_links(DeepLinkHandler handler) { m_deep_link_handler = std::move(handler); }
+
+void GtkShell::set_second_instance_handler(SecondInstanceHandler handler)
+{
+    m_second_instance_handler = std::move(handler);
+}
+
+void GtkShell::deliver_forwarded_launch(ForwardedLaunch const& launch)
+{
+    auto const links = links_of_scheme(launch.arguments, DEEP_LINK_SCHEME);
+    if (!links.empty() && m_deep_link_handler)
+        m_deep_link_handler(links);
+    if (m_second_instance_handler)
+        m_second_instance_handler(launch.arguments, launch.working_directory);
+}
 
 void GtkShell::create_main_window(MainWindowConfig const& config, std::string const& entry_url)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AssetTable.h"
+#include "core/ForwardedLaunch.h"
 #include "core/HostConfiguration.h"
 #include "shell/NavigationController.h"
 #include "shell/Shell.h"
@@ -28,8 +29,13 @@ public:
     bool start_service(NativeService service) override;
     bool register_url_scheme(std::string_view scheme) override;
     void subscribe_to_deep_links(DeepLinkHandler handler) override;
+    void set_second_instance_handler(SecondInstanceHandler handler) override;
     void create_main_window(MainWindowConfig const& config, std::string const& entry_url) override;
     int run() override;
+
+    // A later copy's command line, on the main thread: the deep-link service
+    // reports its links, then the single-instance callback runs.
+    void deliver_forwarded_launch(ForwardedLaunch const& launch);
 
     // Null until the window exists and after it has closed.
     GtkWindow* main_window() const { return m_window ? GTK_WINDOW(m_window) : nullptr; }
@@ -50,6 +56,7 @@ private:
     std::optional<MainWindowConfig> m_window_config;
     std::string m_entry_url;
     DeepLinkHandler m_deep_link_handler;
+    SecondInstanceHandler m_second_instance_handler;
 };
 
 }
