@@ -1,7 +1,8 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 
-// The dev server proxies the API to the local service, so the page can use its own origin as the API base.
+// The dev server proxies the API (and the service's web sign-in stand-in) to the local service, so the page can use
+// its own origin as the API base.
 const servicePort = process.env.TREPLINOR_SERVICE_PORT ?? '8787';
 
 export default defineConfig({
@@ -10,7 +11,7 @@ export default defineConfig({
   server: {
     port: 1420,
     strictPort: true,
-    proxy: { '/api': `http://127.0.0.1:${servicePort}` },
+    proxy: { '/api': `http://127.0.0.1:${servicePort}`, '/desktop': `http://127.0.0.1:${servicePort}` },
   },
   build: {
     outDir: 'dist',

@@ -153,6 +153,16 @@ describe('sign-in against the local service', () => {
     expect(new URL(page.url()).pathname).toBe('/reset-password');
   });
 
+  it('"Continuă cu Google" in a browser goes through the web sign-in page and returns signed in', async () => {
+    const page = await openApp(chromium.browser, service.url, '/login');
+    await page.getByRole('button', { name: 'Continuă cu Google' }).click();
+    await page.waitForURL((url) => url.pathname === '/desktop/auth/google' && url.search === '?return=web');
+    await page.getByRole('button', { name: /Gabriel Munteanu/ }).click();
+    await page.waitForURL('**/dashboard');
+    expect(page.url()).not.toContain('token');
+    await page.locator('.shell-header__title').getByText('Acasă', { exact: true }).waitFor();
+  });
+
   it('the browser landing route signs in with the token of its fragment and takes it out of the address', async () => {
     const answer = await fetch(new URL('/api/v1/auth/login', service.url), {
       method: 'POST',

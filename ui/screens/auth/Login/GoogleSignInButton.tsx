@@ -7,8 +7,8 @@ import { Button } from '../../../kit/Button';
 export function GoogleSignInButton() {
   const desktop = isDesktopHost();
   const start = () => {
-    if (desktop) void openExternal(webSignInUrl);
-    else window.location.assign(webSignInBrowserUrl);
+    if (desktop) void openExternal(webSignInUrl());
+    else window.location.assign(webSignInBrowserUrl());
   };
   return (
     <div className="auth-form" style={{ gap: 6 }}>
