@@ -2,7 +2,9 @@
 
 #include "core/CommandArguments.h"
 
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace Treplinor {
 
@@ -72,8 +74,18 @@ std::shared_ptr<UpdateRecord> find_record(
     return record;
 }
 
+// Chunks are reported in batches of at least this many bytes (and the rest
+// before "Finished"): a 64 MiB package in 16 KiB reads would otherwise post
+// some 4000 messages to the page.
+constexpr std::size_t PROGRESS_BATCH_BYTES = 256 * 1024;
+
+// The download calls these on its one worker thread, in order.
 DownloadProgress channel_progress(PageDispatcher& page, std::uint64_t channel)
 {
+    auto pending = std::make_shared<std::size_t>(0);
+    auto report = [&page, channel](std::size_t length) {
+        page.dispatch(channel, { { "event", "Progress" }, { "data", { { "chunkLength", length } } } });
+    };
     return {
         .started =
             [&page, channel](std::optional<std::uint64_t> length) {
@@ -82,11 +94,15 @@ DownloadProgress channel_progress(PageDispatcher& page, std::uint64_t channel)
                         { "data", { { "contentLength", length ? json(*length) : json(nullptr) } } } });
             },
         .chunk =
-            [&page, channel](std::size_t length) {
-                page.dispatch(channel, { { "event", "Progress" }, { "data", { { "chunkLength", length } } } });
+            [pending, report](std::size_t length) {
+                *pending += length;
+                if (*pending >= PROGRESS_BATCH_BYTES)
+                    report(std::exchange(*pending, 0));
             },
         .finished =
-            [&page, channel] {
+            [&page, channel, pending, report] {
+                if (*pending > 0)
+                    report(std::exchange(*pending, 0));
                 page.dispatch(channel, { { "event", "Finished" } });
             },
     };

@@ -61,16 +61,23 @@ private:
     std::mutex m_mutex;
 };
 
-// A key pair made by the minisign tool and the package signed with it.
+// A key pair made by the minisign tool, and packages signed with it.
 struct SignedPackage {
     explicit SignedPackage(std::filesystem::path const& folder)
+        : tool(folder)
+        , key(tool.generate("maker"))
+        , public_key(key.public_base64())
+        , signature(sign(folder / "package", PACKAGE))
+    { }
+
+    std::string sign(std::filesystem::path const& file, std::string_view content) const
     {
-        Testing::MinisignTool tool(folder);
-        auto key = tool.generate("maker");
-        Testing::write_bytes(folder / "package", PACKAGE);
-        public_key = key.public_base64();
-        signature = Testing::to_base64(tool.sign(key, folder / "package"));
+        Testing::write_bytes(file, content);
+        return Testing::to_base64(tool.sign(key, file));
     }
+
+    Testing::MinisignTool tool;
+    Testing::MinisignKeyPair key;
     std::string public_key;
     std::string signature;
 };
@@ -84,10 +91,11 @@ protected:
         add_updater_commands(router, { updates, resources, tasks, page });
     }
 
-    void offer(std::string const& version)
+    void offer(std::string const& version, std::string const& signature = {})
     {
         json manifest { { "version", version }, { "notes", "Noutăți" }, { "pub_date", "2026-12-01T10:00:00Z" },
-            { "required", true }, { "url", PACKAGE_URL }, { "signature", signed_package.signature } };
+            { "required", true }, { "url", PACKAGE_URL },
+            { "signature", signature.empty() ? signed_package.signature : signature } };
         http.answers[fill_update_endpoint(FEED, UpdatePlatform {}, "1.0.8")]
             = { 200, Testing::as_bytes(manifest.dump()) };
     }
@@ -193,6 +201,28 @@ TEST_F(UpdaterCommandsTest, DownloadAndInstallReportsProgressOnThePagesChannel)
     EXPECT_EQ(received, PACKAGE.size());
     ASSERT_EQ(installer.installed.size(), 1u);
     EXPECT_EQ(installer.installed[0], Testing::as_bytes(PACKAGE));
+}
+
+TEST_F(UpdaterCommandsTest, BatchesTheProgressOfALargePackageWithoutLosingABite)
+{
+    std::string large(600 * 1024 + 5, 'x');
+    offer("1.0.9", signed_package.sign(folder.path() / "large", large));
+    http.answers[PACKAGE_URL] = { 200, Testing::as_bytes(large) };
+    auto rid = checked_rid();
+    ASSERT_EQ(
+        std::get<json>(call("plugin:updater|download_and_install", { { "rid", rid }, { "onEvent", channel(9) } })),
+        json(nullptr));
+
+    std::vector<std::size_t> chunks;
+    for (auto const& each : page.messages)
+        if (each["message"]["event"] == "Progress")
+            chunks.push_back(each["message"]["data"]["chunkLength"].get<std::size_t>());
+    // Two batches of at least 256 KiB, then the rest before "Finished".
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_GE(chunks[0], 256u * 1024);
+    EXPECT_GE(chunks[1], 256u * 1024);
+    EXPECT_EQ(chunks[0] + chunks[1] + chunks[2], large.size());
+    EXPECT_EQ(page.messages.back()["message"], (json { { "event", "Finished" } }));
 }
 
 TEST_F(UpdaterCommandsTest, InstallTakesOnlyAPackageDownloadedAndVerifiedBefore)
