@@ -11,6 +11,7 @@ debian_packages=(
   nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   minisign wrk chromium imagemagick sqlite3
+  openbox xdotool
   clang-format clang-tidy
 )
 
