@@ -3,6 +3,7 @@
 #include "auth/Accounts.h"
 #include "auth/RequestAuth.h"
 #include "http/ApiError.h"
+#include "http/FormEncoding.h"
 #include "http/JsonBody.h"
 
 #include <algorithm>
@@ -65,22 +66,6 @@ void throw_if_throttled(LoginThrottle& throttle, std::string const& key)
 Json signed_in(app::ServiceContext& context, db::Connection& db, User const& user, std::string const& device)
 {
     return { { "token", context.sessions.issue(db, user.id, device) }, { "user", user_json(user) } };
-}
-
-std::string url_encode(std::string const& text)
-{
-    static char const* const HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 15]);
-        }
-    }
-    return out;
 }
 
 void login(app::ServiceContext& context, Request const& request, Response& response)
@@ -181,7 +166,7 @@ void forgot_password(app::ServiceContext& context, Request const& request, Respo
     auto db = context.pool.acquire();
     if (auto user = find_user_by_email(*db, email)) {
         auto const token = context.password_resets.create(*db, user->id);
-        auto const link = context.config.public_ui_url + "/reset-password?token=" + token + "&email=" + url_encode(user->email);
+        auto const link = context.config.public_ui_url + "/reset-password?token=" + token + "&email=" + http::percent_encode(user->email);
         context.outbox.send(*db, user->email, "Resetarea parolei Treplinor",
             "Ai cerut o parolă nouă pentru contul Treplinor. Deschide linkul de mai jos (valabil 60 de minute): " + link
                 + " Dacă nu ai cerut tu resetarea, ignoră acest mesaj.");

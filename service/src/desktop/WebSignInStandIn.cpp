@@ -3,6 +3,7 @@
 #include "auth/Accounts.h"
 #include "demo/DemoSeeder.h"
 #include "desktop/OneTimeNonces.h"
+#include "http/FormEncoding.h"
 
 #include <sodium.h>
 
@@ -55,78 +56,6 @@ std::string const& role_label(std::string const& role)
     return found == LABELS.end() ? role : found->second;
 }
 
-std::string escape_html(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string percent_encode(std::string_view text)
-{
-    static char const* const HEX = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 15]);
-        }
-    }
-    return out;
-}
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-std::string form_decode(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 && hex_digit(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-// application/x-www-form-urlencoded; the first value of a repeated name counts.
-std::map<std::string, std::string> form_fields(std::string_view body)
-{
-    std::map<std::string, std::string> fields;
-    while (!body.empty()) {
-        auto amp = body.find('&');
-        auto pair = body.substr(0, amp);
-        auto eq = pair.find('=');
-        auto name = form_decode(pair.substr(0, eq));
-        if (!name.empty())
-            fields.emplace(std::move(name), eq == std::string_view::npos ? std::string() : form_decode(pair.substr(eq + 1)));
-        body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
-    }
-    return fields;
-}
-
 std::string style_hash()
 {
     unsigned char digest[crypto_hash_sha256_BYTES];
@@ -146,7 +75,7 @@ void send_page(Response& response, Page const& page)
     response.body = "<!doctype html>\n<html lang=\"ro\"><head><meta charset=\"utf-8\">"
                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                     "<title>"
-        + escape_html(page.title) + " — Treplinor</title><style>" + STYLE + "</style></head><body><main>" + page.body
+        + http::escape_html(page.title) + " — Treplinor</title><style>" + STYLE + "</style></head><body><main>" + page.body
         + "</main></body></html>\n";
     response.set_header("Content-Security-Policy", policy);
     response.set_header("X-Frame-Options", "DENY");
@@ -159,7 +88,7 @@ Page problem_page(int status, std::string const& message, bool web_return)
 {
     std::string const again = std::string(PAGE_PATH) + (web_return ? "?return=web" : "");
     return { status, "Conectarea nu a reușit",
-        "<h1>Conectarea nu a reușit</h1><p>" + escape_html(message) + "</p><p><a href=\"" + escape_html(again)
+        "<h1>Conectarea nu a reușit</h1><p>" + http::escape_html(message) + "</p><p><a href=\"" + http::escape_html(again)
             + "\">Încearcă din nou</a></p>" };
 }
 
@@ -186,7 +115,7 @@ public:
             + std::string(web_return ? "După alegere te întorci în Treplinor, în acest browser."
                                      : "După alegere, browserul te trimite înapoi în aplicația Treplinor.")
             + "</p><form method=\"post\" action=\"" + PAGE_PATH + "\"><input type=\"hidden\" name=\"nonce\" value=\""
-            + escape_html(m_nonces.issue()) + "\">";
+            + http::escape_html(m_nonces.issue()) + "\">";
         if (web_return)
             body += "<input type=\"hidden\" name=\"return\" value=\"web\">";
         body += "<ul>";
@@ -197,12 +126,12 @@ public:
             if (!user)
                 continue;
             std::string const role = account.platform_admin ? "administrator al platformei" : role_label(account.role);
-            std::string const label = escape_html(user->name) + "<small>" + escape_html(email) + " · " + escape_html(role);
+            std::string const label = http::escape_html(user->name) + "<small>" + http::escape_html(email) + " · " + http::escape_html(role);
             if (user->two_factor_enabled) {
                 body += "<li><button type=\"button\" disabled>" + label
                     + " · are verificarea în doi pași: intră cu e-mail și parolă</small></button></li>";
             } else {
-                body += "<li><button type=\"submit\" name=\"account\" value=\"" + escape_html(account.local_part) + "\">"
+                body += "<li><button type=\"submit\" name=\"account\" value=\"" + http::escape_html(account.local_part) + "\">"
                     + label + "</small></button></li>";
             }
         }
@@ -212,7 +141,7 @@ public:
 
     void choose(Request const& request, Response& response)
     {
-        auto fields = form_fields(request.body);
+        auto fields = http::form_fields(request.body);
         bool const web_return = is_web_return(fields["return"]);
         if (!m_nonces.redeem(fields["nonce"])) {
             send_page(response,
@@ -248,7 +177,7 @@ public:
         response.status = 303;
         response.body.clear();
         response.content_type = "text/plain; charset=utf-8";
-        response.set_header("Location", target + percent_encode(token));
+        response.set_header("Location", target + http::percent_encode(token));
         response.set_header("Referrer-Policy", "no-referrer");
     }
 
