@@ -1,5 +1,6 @@
 #include "bridge/PlatformCommands.h"
 
+#include "bridge/RejectArgument.h"
 #include "core/AppIdentity.h"
 #include "core/CommandArguments.h"
 #include "core/FileNameFromHeader.h"
@@ -12,17 +13,6 @@ namespace {
 using nlohmann::json;
 
 json null_result() { return json(nullptr); }
-
-// Forwards an argument error as the command's rejection; true when one was sent.
-template<typename T>
-bool rejected(ArgumentResult<T> const& result, Reply const& reply)
-{
-    if (auto const* error = std::get_if<ArgumentError>(&result)) {
-        reply(Rejection { error->text });
-        return true;
-    }
-    return false;
-}
 
 void add_app_commands(CommandRouter& router, std::string const& shell_version)
 {

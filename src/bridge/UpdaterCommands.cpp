@@ -1,5 +1,6 @@
 #include "bridge/UpdaterCommands.h"
 
+#include "bridge/RejectArgument.h"
 #include "core/CommandArguments.h"
 
 #include <memory>
@@ -35,16 +36,6 @@ private:
     std::mutex m_mutex;
     std::shared_ptr<VerifiedPackage const> m_package;
 };
-
-template<typename T>
-bool rejected(ArgumentResult<T> const& result, Reply const& reply)
-{
-    if (auto const* error = std::get_if<ArgumentError>(&result)) {
-        reply(Rejection { error->text });
-        return true;
-    }
-    return false;
-}
 
 json optional_text(std::optional<std::string> const& text) { return text ? json(*text) : json(nullptr); }
 

@@ -1,7 +1,7 @@
 import { startTransition, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Button } from '../../../kit/Button';
 import { DataTable } from '../../../kit/DataTable';
-import { DiscardChangesDialog } from '../../../kit/DiscardChangesDialog';
+import { useDiscardGuard } from '../../../kit/useDiscardGuard';
 import { ErrorState } from '../../../kit/ErrorState';
 import { FilterBar } from '../../../kit/FilterBar';
 import { Page } from '../../../kit/Page';
@@ -66,7 +66,6 @@ export function Apartments() {
   const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(new Set());
   const [openId, setOpenId] = useState<number | null>(null);
   const [editor, setEditor] = useState<Editor | null>(null);
-  const [pendingLeave, setPendingLeave] = useState<(() => void) | null>(null);
   const [deactivating, setDeactivating] = useState(false);
   const searchRef = useRef<HTMLInputElement>(null);
 
@@ -160,7 +159,7 @@ export function Apartments() {
 
   const openRow = rows.find((row) => row.id === openId) ?? null;
   const dirty = editor !== null && isDirty(editor.values, editor.initial);
-  const guard = (leave: () => void) => (dirty ? setPendingLeave(() => leave) : leave());
+  const { guard, asking: askingToDiscard, dialog: discardDialog } = useDiscardGuard(dirty);
 
   const refreshUnit = async (id: number) => {
     try {
@@ -243,7 +242,7 @@ export function Apartments() {
     }
   };
 
-  useScreenShortcuts({ searchRef, onNew: startAdd, onSave: editor ? () => void save() : undefined, enabled: !deactivating });
+  useScreenShortcuts({ searchRef, onNew: startAdd, onSave: editor ? () => void save() : undefined, enabled: !deactivating && !askingToDiscard });
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.ctrlKey || event.metaKey || event.altKey || isTypingTarget(event.target) || deactivating) return;
@@ -445,15 +444,7 @@ export function Apartments() {
           }}
         />
       )}
-      <DiscardChangesDialog
-        open={pendingLeave !== null}
-        onStay={() => setPendingLeave(null)}
-        onDiscard={() => {
-          const leave = pendingLeave;
-          setPendingLeave(null);
-          leave?.();
-        }}
-      />
+      {discardDialog}
     </Page>
   );
 }

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Button } from '../../../kit/Button';
 import { ConfirmDialog } from '../../../kit/ConfirmDialog';
 import { DataTable } from '../../../kit/DataTable';
-import { DiscardChangesDialog } from '../../../kit/DiscardChangesDialog';
+import { useDiscardGuard } from '../../../kit/useDiscardGuard';
 import { EmptyState } from '../../../kit/EmptyState';
 import { ErrorState } from '../../../kit/ErrorState';
 import { FilterBar } from '../../../kit/FilterBar';
@@ -59,7 +59,6 @@ export function ExpenseColumns() {
   const [utilityTypes, setUtilityTypes] = useState<UtilityType[]>([]);
   const [filters, setFilters] = useState<ColumnFilters>(NO_FILTERS);
   const [editor, setEditor] = useState<Editor | null>(null);
-  const [pendingLeave, setPendingLeave] = useState<(() => void) | null>(null);
   const [removing, setRemoving] = useState<ColumnRow | null>(null);
   const [removeBusy, setRemoveBusy] = useState(false);
   const [moving, setMoving] = useState(false);
@@ -102,7 +101,7 @@ export function ExpenseColumns() {
   );
 
   const dirty = editor !== null && editor.mode !== 'view' && isDirty(editor.values, editor.initial);
-  const guard = (leave: () => void) => (dirty ? setPendingLeave(() => leave) : leave());
+  const { guard, asking: askingToDiscard, dialog: discardDialog } = useDiscardGuard(dirty);
 
   const openEditor = (mode: Editor['mode'], column: ExpenseCategory | null) => {
     const values = column ? editValues(column) : { ...EMPTY_COLUMN_FORM };
@@ -204,7 +203,7 @@ export function ExpenseColumns() {
     searchRef,
     onNew: startAdd,
     onSave: editor && editor.mode !== 'view' ? () => void save() : undefined,
-    enabled: removing === null && pendingLeave === null,
+    enabled: removing === null && !askingToDiscard,
   });
 
   const closeSheet = () => guard(() => setEditor(null));
@@ -340,15 +339,7 @@ export function ExpenseColumns() {
         onConfirm={() => void confirmRemove()}
         onClose={() => setRemoving(null)}
       />
-      <DiscardChangesDialog
-        open={pendingLeave !== null}
-        onStay={() => setPendingLeave(null)}
-        onDiscard={() => {
-          const leave = pendingLeave;
-          setPendingLeave(null);
-          leave?.();
-        }}
-      />
+      {discardDialog}
     </Page>
   );
 }
