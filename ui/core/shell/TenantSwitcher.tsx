@@ -23,7 +23,7 @@ export function TenantSwitcher() {
     <SwitcherPopover
       buttonLabel={
         <>
-          <IconBuilding size={16} /> {current?.name ?? 'Alege asociația'}
+          <IconBuilding size={16} /> <span className="switcher__label">{current?.name ?? 'Alege asociația'}</span>
         </>
       }
       buttonTitle="Asociația"

@@ -1,4 +1,4 @@
-import { memo, type CSSProperties, type MouseEvent } from 'react';
+import { memo, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Checkbox } from '../Checkbox';
 import { cx } from '../cx';
 import { toneColor, toneTint, type Tone } from '../tone';
@@ -26,6 +26,16 @@ type BodyRowProps<T> = {
   onClick: (event: MouseEvent<HTMLDivElement>, index: number) => void;
   onDoubleClick: (event: MouseEvent<HTMLDivElement>, index: number) => void;
 };
+
+// Bare text in a flex cell cannot be cut with an ellipsis; a span around it can, and shows the whole text on hover.
+function textCell(content: ReactNode): ReactNode {
+  if (typeof content !== 'string' && typeof content !== 'number') return content;
+  return (
+    <span className="k-table__text" title={String(content)}>
+      {content}
+    </span>
+  );
+}
 
 function BodyRowImpl<T>(props: BodyRowProps<T>) {
   const { row, index, placed, layout, secondary } = props;
@@ -76,7 +86,7 @@ function BodyRowImpl<T>(props: BodyRowProps<T>) {
             )}
             style={{ ...frozenStyle(slot.frozenLeft), ...(tone ? { color: toneColor(tone) } : {}) }}
           >
-            {cellContent(column, row, index)}
+            {textCell(cellContent(column, row, index))}
           </div>
         );
       })}
