@@ -9,6 +9,8 @@ namespace {
 
 std::string setting(EnvironmentLookup const& environment, char const* test_variable, std::string_view built_in)
 {
+    if (!UPDATE_TEST_OVERRIDES)
+        return std::string(built_in);
     if (auto value = environment(test_variable); value && !value->empty())
         return *value;
     return std::string(built_in);
