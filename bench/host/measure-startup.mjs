@@ -70,7 +70,14 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const display = await startDisplay();
 const workDir = mkdtempSync(join(tmpdir(), "treplinor-startup-"));
 try {
-  const env = { ...process.env, DISPLAY: display.display, NO_AT_BRIDGE: "1" };
+  // The link-scheme registration of every start goes to folders of the run, not the user's.
+  const env = {
+    ...process.env,
+    DISPLAY: display.display,
+    NO_AT_BRIDGE: "1",
+    XDG_DATA_HOME: join(workDir, "xdg-data"),
+    XDG_CONFIG_HOME: join(workDir, "xdg-config"),
+  };
   const results = [];
   for (let run = 0; run < Number(runsText); run += 1) results.push(await measureOnce(env, join(workDir, "data")));
   for (const [index, result] of results.entries())

@@ -1,7 +1,9 @@
 // Starts what a real-window test needs: an X display (Xvfb when there is
 // none), WebKitWebDriver, and WebDriver sessions on the host executable.
 import { spawn } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { createServer } from "node:net";
 import { setTimeout as sleep } from "node:timers/promises";
 
@@ -58,14 +60,33 @@ export function freePort() {
   });
 }
 
-export async function startDriver(env) {
+// The host registers its link scheme in the user's XDG folders at every start; a test's hosts use
+// folders of their own unless the test chose some.
+function withOwnXdgFolders(env) {
+  const folder = mkdtempSync(join(tmpdir(), "treplinor-xdg-"));
+  const chosen = (name, sub) => (env[name] && env[name] !== process.env[name] ? env[name] : join(folder, sub));
+  return {
+    folder,
+    env: { ...env, XDG_DATA_HOME: chosen("XDG_DATA_HOME", "data"), XDG_CONFIG_HOME: chosen("XDG_CONFIG_HOME", "config") },
+  };
+}
+
+export async function startDriver(callerEnv) {
+  const { folder, env } = withOwnXdgFolders(callerEnv);
   const port = await freePort();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
   let log = "";
   driver.stderr.on("data", (chunk) => (log += chunk));
   const url = `http://127.0.0.1:${port}`;
   await waitFor(async () => (await fetch(`${url}/status`)).ok, { what: "WebKitWebDriver" });
-  return { url, log: () => log, stop: () => stopChild(driver) };
+  return {
+    url,
+    log: () => log,
+    stop: async () => {
+      await stopChild(driver);
+      rmSync(folder, { recursive: true, force: true });
+    },
+  };
 }
 
 async function command(url, method, body) {
