@@ -7,7 +7,7 @@ export interface SuitePeers {
   readonly chromium: BrowserHandle;
 }
 
-/** One local service (fresh database with demo data) and one Chromium for the spec file that calls it. */
+/** One local service (fresh database with demo data) and one Chromium for the test file that calls it. */
 export function useServiceAndBrowser(): SuitePeers {
   let service: RunningService | undefined;
   let chromium: BrowserHandle | undefined;
