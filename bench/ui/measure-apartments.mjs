@@ -3,29 +3,16 @@
 // Targets: opening the register to all rows shown < 1.5 s; a key typed in the search box to repaint < 50 ms.
 import { execFile, spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
+import { launchChromium, printFigure, uiDir } from './benchChromium.mjs';
 
 const run = promisify(execFile);
-const uiDir = path.resolve(import.meta.dirname, '../../ui');
-const requireFromUi = createRequire(path.join(uiDir, 'package.json'));
-const { chromium } = requireFromUi('playwright-core');
 
 const serviceBinary = path.resolve(process.argv[2] ?? 'build/service/treplinor-service');
 const runs = Number(process.argv[3] ?? 5);
 const UNITS = 2000;
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const line = (name, values, target) =>
-  console.log(
-    `${name.padEnd(46)} median ${median(values).toFixed(1).padStart(7)} ms  max ${Math.max(...values).toFixed(1).padStart(7)} ms  (target < ${target} ms, ${values.length} runs)`,
-  );
 
 async function startService(dbFile) {
   const child = spawn(serviceBinary, ['--db', dbFile, '--demo', '--ui', path.join(uiDir, 'dist'), '--port', '0'], {
@@ -121,11 +108,7 @@ const first = await startService(dbFile);
 await first.stop();
 await fillUnits(dbFile);
 const service = await startService(dbFile);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
-});
+const browser = await launchChromium();
 try {
   const opened = [];
   const typed = [];
@@ -136,8 +119,8 @@ try {
     await page.close();
   }
   console.log(`apartments register with ${UNITS} units`);
-  line('menu click → all rows shown', opened, 1500);
-  line('key in search box → repaint', typed, 50);
+  printFigure('menu click → all rows shown', opened, 1500);
+  printFigure('key in search box → repaint', typed, 50);
 } finally {
   await browser.close();
   await service.stop();

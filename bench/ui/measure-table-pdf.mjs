@@ -2,35 +2,12 @@
 // Usage: node bench/ui/measure-table-pdf.mjs [runs]
 // Targets: 10 000 rows × 8 columns first render < 150 ms, sort click to repaint < 100 ms,
 // layout on resize < 16 ms; first page of a 200-page PDF drawn < 500 ms.
-import { createRequire } from 'node:module';
-import path from 'node:path';
 import { startKitFixtures } from '../../ui/scripts/kit-fixtures.mjs';
+import { launchChromium, printFigure, requireFromUi } from './benchChromium.mjs';
 
-const uiDir = path.resolve(import.meta.dirname, '../../ui');
-const requireFromUi = createRequire(path.join(uiDir, 'package.json'));
-const { chromium } = requireFromUi('playwright-core');
 const { PDFDocument, StandardFonts } = requireFromUi('pdf-lib');
 
 const runs = Number(process.argv[2] ?? 5);
-const chromiumArgs = [
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const line = (name, values, target) =>
-  console.log(
-    `${name.padEnd(46)} median ${median(values).toFixed(1).padStart(7)} ms  max ${Math.max(...values).toFixed(1).padStart(7)} ms  (target < ${target} ms, ${values.length} runs)`,
-  );
 
 async function openFixture(browser, url, params, viewport = { width: 1280, height: 800 }) {
   const page = await browser.newPage({ viewport, locale: 'ro-RO' });
@@ -119,15 +96,15 @@ async function tableFigures(browser, url) {
     await page.close();
   }
   console.log('DataTable, 10 000 rows × 8 columns');
-  line('first render, fresh page: rendered, laid out', first.work, 150);
-  line('first render, fresh page: to the next frame', first.frame, 150);
-  line('first render, warm page: rendered, laid out', again.work, 150);
-  line('first render, warm page: to the next frame', again.frame, 150);
-  line('sort click: rendered and laid out', sort.work, 100);
-  line('sort click: to the next frame', sort.frame, 100);
-  line('resize: size seen to new widths laid out', resize.fromSize, 16);
-  line('resize: width change to new widths laid out', resize.fromChange, 16);
-  line('resize: column layout computation alone', layout, 16);
+  printFigure('first render, fresh page: rendered, laid out', first.work, 150);
+  printFigure('first render, fresh page: to the next frame', first.frame, 150);
+  printFigure('first render, warm page: rendered, laid out', again.work, 150);
+  printFigure('first render, warm page: to the next frame', again.frame, 150);
+  printFigure('sort click: rendered and laid out', sort.work, 100);
+  printFigure('sort click: to the next frame', sort.frame, 100);
+  printFigure('resize: size seen to new widths laid out', resize.fromSize, 16);
+  printFigure('resize: width change to new widths laid out', resize.fromChange, 16);
+  printFigure('resize: column layout computation alone', layout, 16);
 }
 
 async function numberedPdf(pages) {
@@ -167,12 +144,12 @@ async function pdfFigures(browser, url) {
     await page.close();
   }
   console.log('PdfViewer, 200 pages');
-  line('first page drawn, engine not loaded yet', cold, 500);
-  line('first page drawn, engine loaded', warm, 500);
+  printFigure('first page drawn, engine not loaded yet', cold, 500);
+  printFigure('first page drawn, engine loaded', warm, 500);
 }
 
 const fixtures = await startKitFixtures();
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', headless: true, args: chromiumArgs });
+const browser = await launchChromium();
 try {
   await tableFigures(browser, fixtures.url);
   await pdfFigures(browser, fixtures.url);

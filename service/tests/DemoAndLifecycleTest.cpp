@@ -4,7 +4,6 @@
 #include "demo/DemoSeeder.h"
 
 #include <csignal>
-#include <fstream>
 #include <regex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,10 +16,7 @@ class DemoTest : public ServiceFixture {
 protected:
     void configure(app::ServiceConfig& config) override
     {
-        auto const settings = m_dir / "demo-settings.json";
-        std::ofstream(settings) << R"({"demo_domain": "exemplu.test", "demo_password": "parola-demo-9"})";
-        config.demo_settings_path = settings.string();
-        config.seed_demo = true;
+        seed_demo(config);
     }
 };
 

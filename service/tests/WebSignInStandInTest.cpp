@@ -1,6 +1,5 @@
 #include "support/ServiceFixture.h"
 
-#include <fstream>
 #include <regex>
 
 namespace treplinor::testing {
@@ -12,10 +11,7 @@ class WebSignInStandInTest : public ServiceFixture {
 protected:
     void configure(app::ServiceConfig& config) override
     {
-        auto const settings = m_dir / "demo-settings.json";
-        std::ofstream(settings) << R"({"demo_domain": "exemplu.test", "demo_password": "parola-demo-9"})";
-        config.demo_settings_path = settings.string();
-        config.seed_demo = true;
+        seed_demo(config);
         config.public_ui_url = public_ui_url;
     }
 

@@ -78,6 +78,14 @@ MinisignError key_error(std::string const& detail) { return { "the update signat
 
 MinisignError signature_error(std::string const& detail) { return { "the update signature is malformed: " + detail }; }
 
+// A key or signature file as written, or Base64 of one (how build settings hold them); nothing otherwise.
+std::optional<std::string> file_text(std::string_view text)
+{
+    if (starts_with_untrusted_comment(text))
+        return std::string(trim(text));
+    return unwrap_base64_file(text);
+}
+
 std::variant<MinisignPublicKey, MinisignError> parse_key_line(std::string_view line)
 {
     auto bytes = decode_base64(line);
@@ -113,15 +121,11 @@ std::variant<MinisignPublicKey, MinisignError> parse_minisign_public_key(std::st
 {
     if (!ensure_sodium())
         return key_error("the cryptography library could not start");
-    std::string file;
-    if (starts_with_untrusted_comment(text))
-        file = std::string(trim(text));
-    else if (auto unwrapped = unwrap_base64_file(text))
-        file = std::move(*unwrapped);
-    else
+    auto file = file_text(text);
+    if (!file)
         return parse_key_line(trim(text));
 
-    auto lines = split_lines(trim(file));
+    auto lines = split_lines(trim(*file));
     if (lines.size() != 2)
         return key_error("a key file has two lines, an untrusted comment and the key");
     return parse_key_line(lines[1]);
@@ -131,15 +135,11 @@ std::variant<MinisignSignature, MinisignError> parse_minisign_signature(std::str
 {
     if (!ensure_sodium())
         return signature_error("the cryptography library could not start");
-    std::string file;
-    if (starts_with_untrusted_comment(text))
-        file = std::string(trim(text));
-    else if (auto unwrapped = unwrap_base64_file(text))
-        file = std::move(*unwrapped);
-    else
+    auto file = file_text(text);
+    if (!file)
         return signature_error("it does not begin with an untrusted comment");
 
-    auto lines = split_lines(trim(file));
+    auto lines = split_lines(trim(*file));
     if (lines.size() != 4)
         return signature_error("a signature file has four lines");
     auto line = decode_base64(lines[1]);

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "mail/Outbox.h"
 
+#include <fstream>
 #include <random>
 
 namespace treplinor::testing {
@@ -21,6 +22,14 @@ void ServiceFixture::SetUp()
     std::filesystem::create_directories(m_dir);
     m_database = m_dir / "service.db";
     start();
+}
+
+void ServiceFixture::seed_demo(app::ServiceConfig& config)
+{
+    auto const settings = m_dir / "demo-settings.json";
+    std::ofstream(settings) << R"({"demo_domain": "exemplu.test", "demo_password": "parola-demo-9"})";
+    config.demo_settings_path = settings.string();
+    config.seed_demo = true;
 }
 
 void ServiceFixture::TearDown()

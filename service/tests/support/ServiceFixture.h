@@ -22,6 +22,8 @@ protected:
     void TearDown() override;
     // Lets a test change the configuration before the service starts.
     virtual void configure(app::ServiceConfig&) { }
+    // Demo data with its own settings: accounts "<local part>@exemplu.test", password "parola-demo-9".
+    void seed_demo(app::ServiceConfig& config);
 
     void start();
     void stop();

@@ -1,36 +1,27 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, openApp, type BrowserHandle } from '../harness/browser';
-import { demoSettings, startService, type RunningService } from '../harness/service';
+import { describe, expect, it } from 'vitest';
+import { openApp } from '../harness/browser';
+import { demoSettings } from '../harness/service';
 import { demoEmail, signIn } from '../harness/signIn';
+import { useServiceAndBrowser } from '../harness/suite';
 
 describe('privacy consent, roles and associations', () => {
-  let service: RunningService;
-  let chromium: BrowserHandle;
-
-  beforeAll(async () => {
-    service = await startService();
-    chromium = await launchBrowser();
-  });
-  afterAll(async () => {
-    await chromium?.close();
-    await service?.stop();
-  });
+  const peers = useServiceAndBrowser();
 
   const menu = (page: Page) => page.getByRole('navigation', { name: 'Meniu' });
   const entry = (page: Page, label: string) => menu(page).locator('.shell-item__label').getByText(label, { exact: true });
 
   it('a user who has not accepted the policies gets the consent page on every application route until accepting', async () => {
     const email = await demoEmail('demo.vicepresedinte');
-    await service.sql(`UPDATE users SET privacy_accepted = 0 WHERE email = '${email}'`);
-    const page = await openApp(chromium.browser, service.url, '/login');
+    await peers.service.sql(`UPDATE users SET privacy_accepted = 0 WHERE email = '${email}'`);
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await page.getByLabel('Email').fill(email);
     await page.getByLabel('Parolă', { exact: true }).fill((await demoSettings()).password);
     await page.getByRole('button', { name: 'Autentificare', exact: true }).click();
     await page.waitForURL('**/privacy-consent');
 
     for (const route of ['/dashboard', '/bills', '/admin/apartments']) {
-      await page.goto(new URL(route, service.url).toString());
+      await page.goto(new URL(route, peers.service.url).toString());
       await page.waitForURL('**/privacy-consent');
       await page.getByRole('heading', { name: 'Politica de confidențialitate' }).waitFor();
     }
@@ -43,13 +34,13 @@ describe('privacy consent, roles and associations', () => {
   });
 
   it('a resident sees no administration entries and gets the no-access page on an administration route', async () => {
-    const page = await openApp(chromium.browser, service.url, '/login');
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await signIn(page, await demoEmail('demo.locatar'));
     await entry(page, 'Facturi').waitFor();
     expect(await menu(page).getByRole('heading', { name: 'Administrare' }).count()).toBe(0);
     expect(await entry(page, 'Apartamente').count()).toBe(0);
 
-    await page.goto(new URL('/admin/generate-bills', service.url).toString());
+    await page.goto(new URL('/admin/generate-bills', peers.service.url).toString());
     await page.getByText('Nu ai acces la această pagină').waitFor();
     await page.getByRole('button', { name: 'Înapoi la Acasă' }).click();
     await page.waitForURL('**/dashboard');
@@ -57,7 +48,7 @@ describe('privacy consent, roles and associations', () => {
   });
 
   it('a resident with two apartments switches between them and the page is built anew', async () => {
-    const page = await openApp(chromium.browser, service.url, '/login');
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await signIn(page, await demoEmail('demo.locatar'));
     const switcher = page.getByRole('button', { name: /^Ap\. .*\(2\)$/ });
     await switcher.waitFor();
@@ -72,12 +63,12 @@ describe('privacy consent, roles and associations', () => {
   });
 
   it('switching the association rebuilds the page and reloads the permissions', async () => {
-    const page = await openApp(chromium.browser, service.url, '/login');
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await signIn(page, await demoEmail('demo.admin'));
     // The second demo association has e-Factura turned off.
     await entry(page, 'Chitanțe').waitFor();
     await expect.poll(() => entry(page, 'e-Factura ANAF').count()).toBe(0);
-    await page.goto(new URL('/dashboard?year=2024&month=3', service.url).toString());
+    await page.goto(new URL('/dashboard?year=2024&month=3', peers.service.url).toString());
     await page.locator('.shell-header').getByText('Martie 2024').waitFor();
     await page.locator('.k-page').evaluate((element) => element.setAttribute('data-before-switch', ''));
 

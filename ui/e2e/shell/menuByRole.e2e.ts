@@ -1,8 +1,8 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, openApp, type BrowserHandle } from '../harness/browser';
-import { startService, type RunningService } from '../harness/service';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { openApp } from '../harness/browser';
 import { demoEmail, signIn } from '../harness/signIn';
+import { useServiceAndBrowser } from '../harness/suite';
 
 // What each demo role's menu shows in the main demo association (every feature switch on there).
 const MENU_BY_ROLE: [account: string, visible: string[], hidden: string[]][] = [
@@ -19,25 +19,18 @@ const MENU_BY_ROLE: [account: string, visible: string[], hidden: string[]][] = [
 ];
 
 describe('the menu each role sees', () => {
-  let service: RunningService;
-  let chromium: BrowserHandle;
+  const peers = useServiceAndBrowser();
 
   beforeAll(async () => {
-    service = await startService();
-    chromium = await launchBrowser();
     // The accountant's second factor is covered by the sign-in tests; here it would only add a mail round trip.
-    await service.sql(`UPDATE users SET two_factor_enabled = 0 WHERE email = '${await demoEmail('demo.contabil')}'`);
-  });
-  afterAll(async () => {
-    await chromium?.close();
-    await service?.stop();
+    await peers.service.sql(`UPDATE users SET two_factor_enabled = 0 WHERE email = '${await demoEmail('demo.contabil')}'`);
   });
 
   const entry = (page: Page, label: string) =>
     page.getByRole('navigation', { name: 'Meniu' }).locator('.shell-item__label').getByText(label, { exact: true });
 
   it.each(MENU_BY_ROLE)('%s', async (account, visible, hidden) => {
-    const page = await openApp(chromium.browser, service.url, '/login');
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await signIn(page, await demoEmail(account));
     await entry(page, 'Acasă').first().waitFor();
     // The menu fills in once the role's permission snapshot has arrived, which can follow the first entries.
@@ -47,13 +40,13 @@ describe('the menu each role sees', () => {
   });
 
   it('entries whose screens are not built are drawn disabled and lead nowhere', async () => {
-    const page = await openApp(chromium.browser, service.url, '/login');
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await signIn(page, await demoEmail('demo.admin'));
     const item = page.getByRole('navigation', { name: 'Meniu' }).locator('[data-module="liste-plata"]');
     expect(await item.isDisabled()).toBe(true);
     expect(await item.innerText()).toContain('curând');
     // Typed by hand, such an address lands on the dashboard inside the shell.
-    await page.goto(new URL('/admin/generate-bills', service.url).toString());
+    await page.goto(new URL('/admin/generate-bills', peers.service.url).toString());
     await page.waitForURL('**/dashboard');
     await page.locator('.shell-header').getByText('Acasă').waitFor();
     await page.context().close();

@@ -1,24 +1,14 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, openApp, type BrowserHandle } from '../harness/browser';
-import { startService, type RunningService } from '../harness/service';
+import { describe, expect, it } from 'vitest';
+import { openApp } from '../harness/browser';
 import { demoEmail, signIn } from '../harness/signIn';
+import { useServiceAndBrowser } from '../harness/suite';
 
 describe('the navigation shell in Chromium', () => {
-  let service: RunningService;
-  let chromium: BrowserHandle;
-
-  beforeAll(async () => {
-    service = await startService();
-    chromium = await launchBrowser();
-  });
-  afterAll(async () => {
-    await chromium?.close();
-    await service?.stop();
-  });
+  const peers = useServiceAndBrowser();
 
   async function signedIn(account: string, viewport?: { width: number; height: number }): Promise<Page> {
-    const page = await openApp(chromium.browser, service.url, '/login', viewport);
+    const page = await openApp(peers.chromium.browser, peers.service.url, '/login', viewport);
     await signIn(page, await demoEmail(account));
     await page.locator('.shell-header').waitFor();
     return page;
@@ -100,7 +90,7 @@ describe('the navigation shell in Chromium', () => {
   it('measures the time from navigation to the drawn shell', async () => {
     const page = await signedIn('demo.admin');
     const started = Date.now();
-    await page.goto(new URL('/dashboard', service.url).toString());
+    await page.goto(new URL('/dashboard', peers.service.url).toString());
     await page.locator('.shell-sidebar .shell-item').first().waitFor();
     const shellMs = await page.evaluate(() => performance.now());
     console.log(`shell drawn ${Math.round(shellMs)} ms after navigation start (${Date.now() - started} ms wall clock)`);
