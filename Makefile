@@ -21,10 +21,20 @@ run: build
 	@scripts/run-desktop.sh "$(BUILD_DIR)" "$(SERVICE_PORT)" "$(DATA_DIR)"
 
 test: build
-	@scripts/run-tests.sh "$(BUILD_DIR)"
+	@scripts/run-tests.sh "$(BUILD_DIR)" all
 
-lint: deps
-	scripts/lint.sh "$(BUILD_DIR)"
+test-cpp: build
+	@scripts/run-tests.sh "$(BUILD_DIR)" cpp
+
+test-ui: deps
+	@scripts/run-tests.sh "$(BUILD_DIR)" ui
+
+test-e2e: build
+	@scripts/run-tests.sh "$(BUILD_DIR)" e2e
+
+# clang-tidy reads the compile commands and the generated sources, so the build comes first.
+lint: build
+	@scripts/lint.sh "$(BUILD_DIR)"
 
 bench: build
 	scripts/run-benchmarks.sh "$(BUILD_DIR)"

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# C++: clang-format check and clang-tidy over the project's sources; UI: ESLint and tsc.
+# The house rules, failing on any finding: clang-format and clang-tidy over the C++ sources, ESLint (with the import
+# boundaries and the style-token check) and the TypeScript checker over the UI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 
 mapfile -t cpp_files < <(git ls-files 'src/*.cpp' 'src/*.h' 'service/*.cpp' 'service/*.h' 'tools/*.cpp' 'tools/*.h' 'plugins/*.cpp' 'plugins/*.h' 'bench/*.cpp')
 if ((${#cpp_files[@]})); then
+  echo "clang-format: ${#cpp_files[@]} fișiere"
   clang-format --dry-run --Werror "${cpp_files[@]}"
-  mapfile -t tidy_files < <(printf '%s\n' "${cpp_files[@]}" | grep '\.cpp$')
-  clang-tidy -p "$build_dir" --quiet "${tidy_files[@]}"
+  # clang-tidy sees only what the build compiles: the Windows-only sources are not in the compile commands.
+  mapfile -t tidy_files < <(printf '%s\n' "${cpp_files[@]}" | grep '\.cpp$' | grep -v '^src/shell/windows/')
+  echo "clang-tidy: ${#tidy_files[@]} fișiere"
+  printf '%s\n' "${tidy_files[@]}" |
+    xargs -P "$(nproc)" -n 8 clang-tidy -p "$build_dir" --quiet --warnings-as-errors='*' 2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2)
 fi
+echo "ESLint și TypeScript"
 (cd ui && npm run --silent lint)
