@@ -1,108 +1,125 @@
 #include "tenancy/ModuleGrades.h"
 
+#include "app/EmbeddedFile.h"
 #include "tenancy/Roles.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <array>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace treplinor::tenancy {
 
+// modules/modules.json, the table the UI's catalogue is built from too, compiled in by service/CMakeLists.txt.
+std::span<EmbeddedFile const> embedded_module_table();
+
 namespace {
 
-using Group = ModuleGroup;
+using nlohmann::json;
 
-// Where a gate accepts one of two keys, the lesser one is listed; the other comes from write access elsewhere.
-constexpr std::array MODULES {
-    ModuleGrade { "acasa", Group::Principal, "RRRRRRRRP", "" },
-    ModuleGrade { "sanatate-asociatii", Group::Principal, "RR-------", "" },
-    ModuleGrade { "portal-locatar", Group::Principal, "PPPPPPPPP", "" },
-    ModuleGrade { "facturi", Group::Principal, "WWRRRRRWP", "" },
-    ModuleGrade { "consumuri", Group::Principal, "WWRRRRRWP", "" },
-    ModuleGrade { "transmite-index", Group::Principal, "WWPPPPPWP", "" }, // the resident_meter_submit switch decides
-    ModuleGrade { "mesaje", Group::Principal, "WWWWRRWRP", "" },
-    ModuleGrade { "interventii", Group::Principal, "WWWWRRWRP", "" },
-    ModuleGrade { "urgente", Group::Principal, "WWRRRRRRR", "" },
-    ModuleGrade { "documente", Group::Principal, "WWWWRRWWR", "" },
-    ModuleGrade { "sondaje", Group::Principal, "WWWWRRWRP", "" },
-    ModuleGrade { "calendar", Group::Administration, "WWWWRRWRR", "maintenance.view" },
-    ModuleGrade { "apartamente", Group::Administration, "WWRRRRRR-", "apartments.manage" },
-    ModuleGrade { "carte-imobil", Group::Administration, "WWRR-R-R-", "apartments.view" },
-    ModuleGrade { "conducere", Group::Administration, "WWRRRRRRR", "apartments.view" },
-    ModuleGrade { "subventii-primarie", Group::Administration, "WWR-RRRW-", "apartments.view" },
-    ModuleGrade { "facturi-furnizori", Group::Administration, "WWR-RRRW-", "providers.view" },
-    ModuleGrade { "intrare-facturi", Group::Administration, "WWR-RRRW-", "providers.view" },
-    ModuleGrade { "repartizare", Group::Administration, "WWR-RRRW-", "bills.generate" },
-    ModuleGrade { "analize", Group::Principal, "RRR-RRRR-", "reports.financial" },
-    ModuleGrade { "alerte-anomalii", Group::Principal, "WWR-RRRW-", "reports.financial" },
-    ModuleGrade { "intretinerea-mea", Group::Principal, "PPPPPPPPP", "" },
-    ModuleGrade { "parametri-apartamente", Group::Administration, "WWR-RRRW-", "bills.generate" },
-    ModuleGrade { "grupuri-apartamente", Group::Administration, "WWR-RRRW-", "bills.generate" },
-    ModuleGrade { "coloane-tabel", Group::Administration, "WWR-RRRW-", "bills.generate" },
-    ModuleGrade { "liste-plata", Group::Administration, "WWR-RRRW-", "bills.generate" },
-    ModuleGrade { "declarare-persoane", Group::Administration, "WW-------", "declarations.manage" },
-    ModuleGrade { "citiri-contoare", Group::Administration, "WWR-RRRW-", "meters.validate" }, // or meters.manage
-    ModuleGrade { "verificare-citiri", Group::Administration, "WWR-RRRW-", "meters.validate" },
-    ModuleGrade { "citiri-distribuitori", Group::Administration, "WWR-RRRW-", "meters.validate" }, // or meters.manage
-    ModuleGrade { "incaseaza-plata", Group::Administration, "WW--W--W-", "payments.record_cash" }, // or payments.record_bank
-    ModuleGrade { "asistent-ai", Group::Administration, "RRRRRRRR-", "reports.financial" },
-    ModuleGrade { "asistent-operator", Group::Administration, "WW-----W-", "" },
-    ModuleGrade { "lista-datornici", Group::Administration, "WWR-RRRW-", "reports.financial" },
-    ModuleGrade { "penalizari", Group::Administration, "WWR-RR-W-", "bills.generate" },
-    ModuleGrade { "reconciliere", Group::Administration, "WWR-RRRW-", "payments.record_bank" },
-    ModuleGrade { "sedinte", Group::Administration, "WWWWWRWRP", "meetings.view" },
-    ModuleGrade { "consultari-ag", Group::Administration, "WWWWWRWRP", "meetings.view" },
-    ModuleGrade { "registru-hotarari", Group::Administration, "WWWWRRRRR", "meetings.view" },
-    ModuleGrade { "modele-documente", Group::Administration, "WWRWRRRW-", "bills.generate" },
-    ModuleGrade { "decontari", Group::Administration, "WWR-RR-W-", "accounting.view" },
-    ModuleGrade { "parcari", Group::Administration, "WWRRRRRRP", "common_areas.manage" },
-    ModuleGrade { "plati-furnizori", Group::Administration, "WWR-RRRW-", "providers.invoices.pay" },
-    ModuleGrade { "executari-silite", Group::Administration, "WWR-RRRW-", "settings.manage" },
-    ModuleGrade { "somatii-plata", Group::Administration, "WWR-RRRW-", "settings.manage" },
-    ModuleGrade { "angajamente-plata", Group::Administration, "WWR-RRRW-", "settings.manage" },
-    ModuleGrade { "buget-bvc", Group::Administration, "WWR-RRRW-", "reports.financial" },
-    ModuleGrade { "membri-roluri", Group::Administration, "WW-------", "users.manage" },
-    ModuleGrade { "angajati", Group::Administration, "WWR-RR-W-", "employees.view" },
-    ModuleGrade { "registru-inventar", Group::Administration, "WWR-RRRR-", "settings.manage" },
-    ModuleGrade { "declaratii-fiscale", Group::Administration, "WW-----W-", "accounting.view" },
-    ModuleGrade { "avizier-online", Group::Administration, "WWWWRRWRR", "settings.manage" },
-    ModuleGrade { "setari-asociatie", Group::Administration, "WW-------", "settings.manage" },
-    ModuleGrade { "conectare-whatsapp", Group::Administration, "WW-------", "settings.manage" },
-    ModuleGrade { "conectare-gmail", Group::Administration, "WW-------", "settings.manage" },
-    ModuleGrade { "registru-casa", Group::Accounting, "WWR-WRRW-", "" },
-    ModuleGrade { "chitante", Group::Accounting, "WWR-WRRW-", "" },
-    ModuleGrade { "registre-banca", Group::Accounting, "WWR-RRRW-", "" },
-    ModuleGrade { "conexiuni-banca", Group::Accounting, "WWR-RRRW-", "payments.record_bank" },
-    ModuleGrade { "fonduri", Group::Accounting, "WWR-RRRW-", "" },
-    ModuleGrade { "venituri", Group::Accounting, "WWR-RRRW-", "" },
-    ModuleGrade { "registrul-jurnal", Group::Accounting, "WWR-RRRW-", "" },
-    ModuleGrade { "repartizare-caldura", Group::Accounting, "WWR-RRRW-", "" },
-    ModuleGrade { "rapoarte-contabile", Group::Accounting, "RRR-RRRR-", "reports.financial" },
-    ModuleGrade { "raport-comitet", Group::Accounting, "RRR-RRRR-", "reports.financial" },
-    ModuleGrade { "prognoza-trezorerie", Group::Accounting, "RRR-RRRR-", "accounting.view" },
-    ModuleGrade { "costuri-ai", Group::Accounting, "RR-------", "accounting.view" },
-    ModuleGrade { "predare-primire", Group::Accounting, "WWR-RRRW-", "accounting.view" },
-    ModuleGrade { "benchmark", Group::Accounting, "RRR-RRRR-", "accounting.view" },
-    ModuleGrade { "carte-tehnica", Group::Administration, "WWRRRRRR-", "apartments.view" },
-    ModuleGrade { "cenzor-ai", Group::Accounting, "WW---W---", "accounting.view" },
-    ModuleGrade { "perioade-contabile", Group::Accounting, "WWR-RWRR-", "accounting.audit_period" }, // or accounting.close_period
-    ModuleGrade { "istoric-modificari", Group::Accounting, "RRR-RRR--", "audit.view" },
-    ModuleGrade { "efactura-anaf", Group::Accounting, "WWR-RR-W-", "efactura.view" },
-    ModuleGrade { "conectare-spv", Group::Accounting, "WWR-RR-R-", "efactura.view" },
-    ModuleGrade { "emitere-factura", Group::Accounting, "WWR-RR-W-", "efactura.send" },
-    ModuleGrade { "export-plati-banca", Group::Accounting, "WW--W--W-", "" },
+[[noreturn]] void fail(std::string const& where, std::string const& what)
+{
+    throw std::logic_error("module table: " + where + ": " + what);
+}
+
+ModuleGroup group_named(std::string const& name, std::string const& where)
+{
+    if (name == "principal")
+        return ModuleGroup::Principal;
+    if (name == "administrare")
+        return ModuleGroup::Administration;
+    if (name == "contabilitate")
+        return ModuleGroup::Accounting;
+    fail(where, "unknown group \"" + name + "\"");
+}
+
+bool is_grade(std::string const& grades)
+{
+    return grades.size() == ROLES.size() && grades.find_first_not_of("WRP-") == std::string::npos;
+}
+
+// The keys every holder of the gate has: all that an allOf asks for, and of an anyOf only its first alternative's.
+// The table lists the lesser alternative first; roles reach the others through write access elsewhere.
+void collect_access_keys(json const& gate, std::string const& where, std::string& keys)
+{
+    if (gate == "adminMenu" || gate == "always")
+        return;
+    if (!gate.is_object() || gate.size() != 1)
+        fail(where, "a gate is \"adminMenu\", \"always\" or an object with one key");
+    auto const entry = gate.items().begin();
+    auto const& form = entry.key();
+    auto const& operand = entry.value();
+    if (form == "feature")
+        return;
+    if (form == "permission") {
+        if (!keys.empty())
+            keys += ' ';
+        keys += operand.get<std::string>();
+        return;
+    }
+    if ((form != "allOf" && form != "anyOf") || !operand.is_array() || operand.empty())
+        fail(where, "unknown gate form \"" + form + "\" or an empty list");
+    if (form == "anyOf") {
+        collect_access_keys(operand.front(), where, keys);
+        return;
+    }
+    for (auto const& part : operand)
+        collect_access_keys(part, where, keys);
+}
+
+class ModuleTable {
+public:
+    explicit ModuleTable(std::string_view text)
+    {
+        auto const table = json::parse(text);
+        auto const& roles = table.at("roles");
+        if (!std::ranges::equal(roles, ROLES, [](json const& role, std::string_view name) { return role == name; }))
+            fail("roles", "not the roles in the order of the grade letters");
+        for (auto const& module : table.at("modules")) {
+            auto const id = module.at("id").get<std::string>();
+            auto const grades = module.at("access").get<std::string>();
+            if (!is_grade(grades))
+                fail(id, "access \"" + grades + "\" is not one of W, R, P or - per role");
+            std::string keys;
+            if (module.contains("gate"))
+                collect_access_keys(module.at("gate"), id, keys);
+            if (std::ranges::find(m_modules, std::string_view(id), &ModuleGrade::id) != m_modules.end())
+                fail(id, "appears twice");
+            m_modules.push_back(ModuleGrade {
+                .id = keep(id),
+                .group = group_named(module.at("group").get<std::string>(), id),
+                .grades = keep(grades),
+                .access_keys = keep(std::move(keys)),
+            });
+        }
+    }
+
+    std::span<ModuleGrade const> modules() const { return m_modules; }
+
+private:
+    // A deque never moves its elements, so the views handed out stay valid for the program.
+    std::string_view keep(std::string text) { return m_texts.emplace_back(std::move(text)); }
+
+    std::deque<std::string> m_texts;
+    std::vector<ModuleGrade> m_modules;
 };
 
 }
 
 std::span<ModuleGrade const> module_grades()
 {
-    return MODULES;
+    static ModuleTable const TABLE { embedded_module_table().front().text };
+    return TABLE.modules();
 }
 
 ModuleGrade const* find_module(std::string_view id)
 {
-    auto it = std::ranges::find(MODULES, id, &ModuleGrade::id);
-    return it == MODULES.end() ? nullptr : &*it;
+    auto const modules = module_grades();
+    auto it = std::ranges::find(modules, id, &ModuleGrade::id);
+    return it == modules.end() ? nullptr : &*it;
 }
 
 char grade_of(ModuleGrade const& module, std::string_view role)
