@@ -58,6 +58,7 @@ std::vector<std::string> permission_identifiers()
 std::vector<std::string> default_permission_set()
 {
     std::vector<std::string> identifiers;
+    identifiers.reserve(PERMISSION_NAMES.size());
     for (auto name : PERMISSION_NAMES)
         identifiers.push_back("allow-" + std::string(name));
     return identifiers;
@@ -67,7 +68,7 @@ void add_push_commands(CommandRouter& router)
 {
     for (auto const& command : COMMANDS) {
         router.add_platform_command(PLUGIN_NAME, command.name,
-            [run = command.run](nlohmann::json const& args, Reply reply) { reply(run(args)); });
+            [run = command.run](nlohmann::json const& args, Reply const& reply) { reply(run(args)); });
     }
 }
 
