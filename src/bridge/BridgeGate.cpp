@@ -36,8 +36,7 @@ BridgeGate::BridgeGate(CommandRouter const& router, std::vector<std::string> all
     : m_router(router)
     , m_allowed_origins(std::move(allowed_origins))
     , m_token(std::move(token))
-{
-}
+{ }
 
 std::string BridgeGate::new_token()
 {

@@ -135,12 +135,12 @@ int main(int argc, char** argv)
     auto& opener = test_opener ? *test_opener : platform->url_opener();
     Treplinor::PaymentEmbedFlag payment_embed_active;
     Treplinor::NavigationController navigation(payment_embed_active, opener);
-    Treplinor::HostServices services({ .router = router,
-                                         .platform = *platform,
-                                         .opener = opener,
-                                         .dialog = test_dialog ? *test_dialog : platform->save_dialog(),
-                                         .opened_files_folder = Treplinor::opened_files_base(
-                                             environment_value, configuration.cache_directory) },
+    Treplinor::HostServices services(
+        { .router = router,
+            .platform = *platform,
+            .opener = opener,
+            .dialog = test_dialog ? *test_dialog : platform->save_dialog(),
+            .opened_files_folder = Treplinor::opened_files_base(environment_value, configuration.cache_directory) },
         payment_embed_active);
     auto& shell = platform->create_shell({ Treplinor::embedded_ui_assets(), navigation, started_at });
     Treplinor::SignInHandOff hand_off(services.events(), platform->main_window_front());

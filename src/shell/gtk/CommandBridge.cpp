@@ -108,13 +108,13 @@ void finish_pending(IpcCall* pending, std::optional<std::string> failure)
     body_of(*pending).resize(pending->filled);
     auto* request = pending->request;
     auto origin = pending->sender.origin;
-    pending->gate->submit_bytes(pending->path, std::move(pending->arguments), pending->sender,
-        [request, origin](CommandResult outcome) {
-        invoke_on_main([request, origin, outcome = std::move(outcome)] {
-            finish_ipc_result(request, origin, outcome);
-            g_object_unref(request);
+    pending->gate->submit_bytes(
+        pending->path, std::move(pending->arguments), pending->sender, [request, origin](CommandResult outcome) {
+            invoke_on_main([request, origin, outcome = std::move(outcome)] {
+                finish_ipc_result(request, origin, outcome);
+                g_object_unref(request);
+            });
         });
-    });
     delete pending;
 }
 

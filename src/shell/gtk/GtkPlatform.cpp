@@ -22,8 +22,7 @@ public:
         , m_dialog(main_window_getter())
         , m_window(main_window_getter())
         , m_front(main_window_getter())
-    {
-    }
+    { }
 
     PageDispatcher& page() override { return m_bridge; }
     UrlOpener& url_opener() override { return m_opener; }
