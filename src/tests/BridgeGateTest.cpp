@@ -19,7 +19,8 @@ class BridgeGateTest : public testing::Test {
 protected:
     BridgeGateTest()
     {
-        router.add_own_command("echo", [this](CommandCall call, Reply reply) {
+        // An own command that answers what reached it.
+        router.add_own_command("save_file", [this](CommandCall call, Reply reply) {
             ++reached;
             if (auto const* raw = std::get_if<RawArguments>(&call.arguments))
                 reply(json { { "bytes", raw->body.size() }, { "headers", raw->headers } });
@@ -64,21 +65,21 @@ TEST_F(BridgeGateTest, RefusesOrPassesEachMessage)
 {
     BridgeSender const app { APP, APP, true };
     std::vector<MessageCase> const cases {
-        { "wrong token", command("echo", "0123456789abcdef0123456789abcdee"), app,
+        { "wrong token", command("save_file", "0123456789abcdef0123456789abcdee"), app,
             "command refused: the page is not the application" },
-        { "shorter token", command("echo", "0123"), app, "command refused: the page is not the application" },
-        { "no token", json { { "cmd", "echo" } }.dump(), app, "command refused: the page is not the application" },
-        { "foreign page in the window", command("echo"), { "https://pay.example", "https://pay.example", true },
+        { "shorter token", command("save_file", "0123"), app, "command refused: the page is not the application" },
+        { "no token", json { { "cmd", "save_file" } }.dump(), app, "command refused: the page is not the application" },
+        { "foreign page in the window", command("save_file"), { "https://pay.example", "https://pay.example", true },
             "command refused: the page is not the application" },
-        { "sender is not the page shown", command("echo"), { APP, "https://pay.example", true },
+        { "sender is not the page shown", command("save_file"), { APP, "https://pay.example", true },
             "command refused: the page is not the application" },
-        { "sub-frame", command("echo"), { APP, APP, false }, "command refused: the page is not the application" },
+        { "sub-frame", command("save_file"), { APP, APP, false }, "command refused: the page is not the application" },
         { "not a string", std::nullopt, app, "command refused: the page is not the application" },
         { "not JSON", std::string("{token"), app, "command refused: the page is not the application" },
         { "name is a number", json { { "token", TOKEN }, { "cmd", 5 } }.dump(), app, "malformed command" },
         { "empty name", command(""), app, "malformed command" },
-        { "arguments are a list", json { { "token", TOKEN }, { "cmd", "echo" }, { "args", json::array() } }.dump(), app,
-            "malformed command" },
+        { "arguments are a list", json { { "token", TOKEN }, { "cmd", "save_file" }, { "args", json::array() } }.dump(),
+            app, "malformed command" },
         { "not permitted", command("plugin:process|exit"), app, "Command plugin:process|exit not allowed by ACL" },
         { "unknown", command("format_disk"), app, "Command format_disk not found" },
     };
@@ -86,26 +87,26 @@ TEST_F(BridgeGateTest, RefusesOrPassesEachMessage)
         EXPECT_EQ(rejection_text(message(c.text, c.sender)), c.rejection) << c.what;
     EXPECT_EQ(reached, 0);
 
-    auto answered = message(json { { "token", TOKEN }, { "cmd", "echo" }, { "args", { { "a", 1 } } } }.dump());
+    auto answered = message(json { { "token", TOKEN }, { "cmd", "save_file" }, { "args", { { "a", 1 } } } }.dump());
     EXPECT_EQ(std::get<json>(answered), (json { { "a", 1 } }));
     // Arguments may be left out.
-    EXPECT_EQ(std::get<json>(message(json { { "token", TOKEN }, { "cmd", "echo" } }.dump())), json::object());
+    EXPECT_EQ(std::get<json>(message(json { { "token", TOKEN }, { "cmd", "save_file" } }.dump())), json::object());
 }
 
 TEST_F(BridgeGateTest, BytesNeedTheTokenHeaderAndANameAndNeverPassTheTokenOn)
 {
     auto const refused = "command refused: the page is not the application";
-    EXPECT_EQ(rejection_text(bytes("/echo", {})), refused);
-    EXPECT_EQ(rejection_text(bytes("/echo", { { "x-treplinor-token", "nope" } })), refused);
+    EXPECT_EQ(rejection_text(bytes("/save_file", {})), refused);
+    EXPECT_EQ(rejection_text(bytes("/save_file", { { "x-treplinor-token", "nope" } })), refused);
     EXPECT_EQ(
-        rejection_text(bytes("/echo", { { "x-treplinor-token", TOKEN } }, { "http://localhost:1420", APP, true })),
+        rejection_text(bytes("/save_file", { { "x-treplinor-token", TOKEN } }, { "http://localhost:1420", APP, true })),
         refused);
     EXPECT_EQ(rejection_text(bytes("/", { { "x-treplinor-token", TOKEN } })), "malformed command");
     EXPECT_EQ(rejection_text(bytes("/plugin%3Aprocess%7Cexit", { { "x-treplinor-token", TOKEN } })),
         "Command plugin:process|exit not allowed by ACL");
     EXPECT_EQ(reached, 0);
 
-    auto answered = bytes("/echo", { { "x-treplinor-token", TOKEN }, { "x-filename", "a.pdf" } });
+    auto answered = bytes("/save_file", { { "x-treplinor-token", TOKEN }, { "x-filename", "a.pdf" } });
     EXPECT_EQ(std::get<json>(answered), (json { { "bytes", 3 }, { "headers", { { "x-filename", "a.pdf" } } } }));
 }
 
