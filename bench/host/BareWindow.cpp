@@ -11,6 +11,8 @@ constexpr char const* PAGE = "<!doctype html><p id=line>Treplinor</p>";
 
 WebKitWebContext* g_context = nullptr;
 GtkWidget* g_window = nullptr;
+// --no-compositing: the setting the host takes on a machine without a GPU.
+bool g_no_compositing = false;
 
 WebKitWebView* open_window(bool controlled_by_automation)
 {
@@ -45,8 +47,10 @@ int main(int argc, char** argv)
 {
     gtk_init(&argc, &argv);
     bool automation = false;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         automation = automation || std::strcmp(argv[i], "--automation") == 0;
+        g_no_compositing = g_no_compositing || std::strcmp(argv[i], "--no-compositing") == 0;
+    }
     g_context = webkit_web_context_new();
     if (automation) {
         webkit_web_context_set_automation_allowed(g_context, TRUE);

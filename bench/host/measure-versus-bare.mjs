@@ -49,10 +49,16 @@ try {
     args: [],
     ready: "return document.getElementById('line') !== null",
   };
-  const results = { host: [], "bare window": [] };
+  // The host turns compositing off where there is no GPU (software GL costs
+  // memory and draws no faster); this bare window does the same, for the
+  // figure that compares like with like.
+  const bareNoCompositing = { ...bare, name: "bare window, no compositing", args: ["--no-compositing"] };
+  const programs = [host, bare, bareNoCompositing];
+  const results = Object.fromEntries(programs.map((program) => [program.name, []]));
   for (let run = 0; run < Number(runsText); run += 1) {
-    // Alternating which goes first evens out caches and the machine's load.
-    for (const program of run % 2 === 0 ? [host, bare] : [bare, host]) {
+    // Rotating which goes first evens out caches and the machine's load.
+    const order = programs.map((_, i) => programs[(i + run) % programs.length]);
+    for (const program of order) {
       const result = await measureOnce(driver, program);
       results[program.name].push(result);
       console.log(`run ${run + 1} ${program.name}: start ${result.startMs.toFixed(0)} ms, PSS ${result.pssMiB.toFixed(1)} MiB`);
@@ -62,10 +68,16 @@ try {
     start: median(results[name].map((r) => r.startMs)),
     pss: median(results[name].map((r) => r.pssMiB)),
   });
-  const [h, b] = [figures("host"), figures("bare window")];
-  console.log(`median host: start ${h.start.toFixed(0)} ms, PSS ${h.pss.toFixed(1)} MiB`);
-  console.log(`median bare window: start ${b.start.toFixed(0)} ms, PSS ${b.pss.toFixed(1)} MiB`);
-  console.log(`start ratio ${(h.start / b.start).toFixed(2)}× (target ≤ 1.2×), memory ratio ${(h.pss / b.pss).toFixed(2)}× (target ≤ 1.1×)`);
+  const h = figures("host");
+  for (const program of programs) {
+    const f = figures(program.name);
+    console.log(`median ${program.name}: start ${f.start.toFixed(0)} ms, PSS ${f.pss.toFixed(1)} MiB`);
+  }
+  for (const program of [bare, bareNoCompositing]) {
+    const b = figures(program.name);
+    console.log(`host / ${program.name}: start ${(h.start / b.start).toFixed(2)}× (target ≤ 1.2×), ` +
+      `memory ${(h.pss / b.pss).toFixed(2)}× (target ≤ 1.1×)`);
+  }
 } finally {
   await driver.stop();
   await display.stop();
