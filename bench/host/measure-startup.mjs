@@ -3,46 +3,17 @@
 //   node bench/host/measure-startup.mjs <treplinor-desktop> [runs]
 // Starts Xvfb itself when DISPLAY is unset. Targets: 500 ms and 200 MB.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { startDisplay } from "../../src/tests/window/harness.mjs";
+import { processTree, treePssMiB } from "./processMemory.mjs";
 
 const [binary, runsText = "5"] = process.argv.slice(2);
 if (!binary) {
   console.error("usage: measure-startup.mjs <treplinor-desktop> [runs]");
   process.exit(2);
-}
-
-function childrenOf(pid) {
-  const children = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (ppid === pid) children.push(Number(entry));
-    } catch {
-      // The process ended while we looked.
-    }
-  }
-  return children;
-}
-
-function processTree(pid) {
-  const tree = [pid];
-  for (let i = 0; i < tree.length; i += 1) tree.push(...childrenOf(tree[i]));
-  return tree;
-}
-
-function pssKiB(pid) {
-  try {
-    const match = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+) kB/m);
-    return match ? Number(match[1]) : 0;
-  } catch {
-    return 0;
-  }
 }
 
 async function measureOnce(env, dataDir) {
@@ -59,7 +30,7 @@ async function measureOnce(env, dataDir) {
   });
   await sleep(1500);
   const tree = processTree(host.pid);
-  const pss = tree.reduce((sum, pid) => sum + pssKiB(pid), 0);
+  const pss = treePssMiB(host.pid) * 1024;
   host.kill("SIGTERM");
   await new Promise((resolve) => host.once("exit", resolve));
   return { startupMs: mountedAt - startedAt, pssMiB: pss / 1024, processes: tree.length };

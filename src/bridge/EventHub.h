@@ -12,7 +12,10 @@
 namespace Treplinor {
 
 // Host → UI events: the page registers a callback per listener; an emitted
-// event reaches every listener of its name as {event, id, payload}.
+// event reaches every listener of its name as {event, id, payload}. An event
+// nobody listens to yet is kept (the last few of each name) and handed to
+// the first listener: a sign-in link that arrives while the UI is still
+// starting reaches it once it subscribes.
 class EventHub {
 public:
     explicit EventHub(PageDispatcher& page)
@@ -33,7 +36,10 @@ private:
         std::uint64_t callback_id;
     };
 
+    void send(std::string const& event, Listener const& listener, nlohmann::json const& payload);
+
     PageDispatcher& m_page;
+    std::map<std::string, std::vector<nlohmann::json>, std::less<>> m_unheard;
     std::mutex m_mutex;
     std::map<std::string, std::vector<Listener>, std::less<>> m_listeners;
     std::uint32_t m_next_id { 1 };

@@ -65,14 +65,19 @@ namespace Treplinor {
 std::optional<std::string> ensure_private_folder(std::filesystem::path const& folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(folder.parent_path(), error);
     if (error)
         return error.message();
+    // Made private from the start; one that exists is checked, never followed.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return system_error_text(errno);
     struct stat status { };
     if (::lstat(folder.c_str(), &status) != 0)
         return system_error_text(errno);
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+    if (S_ISLNK(status.st_mode) || status.st_uid != ::geteuid())
         return system_error_text(EPERM);
+    if (!S_ISDIR(status.st_mode))
+        return system_error_text(ENOTDIR);
     if ((status.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
         return system_error_text(errno);
     return std::nullopt;

@@ -16,9 +16,9 @@ std::optional<std::string> write_file(std::filesystem::path const& path, Bytes c
 // leave one whole file (the later one), never a mix of both.
 std::optional<std::string> replace_file(std::filesystem::path const& path, Bytes const& bytes);
 
-// Creates the folder with its parents. The temporary folder is shared with
-// other users: a folder of theirs (or a link) of the same name is refused, so
-// nobody can swap a file between our write and the viewer opening it.
+// Creates the folder (0700) with its parents. A folder of another user's, or a
+// link, of the same name is refused and never followed, so nobody can swap a
+// file between our write and the viewer opening it.
 std::optional<std::string> ensure_private_folder(std::filesystem::path const& folder);
 
 }

@@ -28,14 +28,16 @@ std::optional<std::string> user_directory(
 }
 
 std::variant<HostConfiguration, ConfigurationError> build_host_configuration(
-    std::vector<std::string> const& command_line, EnvironmentLookup const& environment)
+    std::vector<std::string> const& command_line, EnvironmentLookup const& environment, BuildKind build)
 {
     HostConfiguration configuration;
     std::optional<std::string> data_directory_override = non_empty(environment("TREPLINOR_DATA_DIR"));
 
     for (std::size_t i = 1; i < command_line.size(); ++i) {
         auto const& argument = command_line[i];
-        if (argument == "--dev") {
+        if ((argument == "--dev" || argument == "--automation") && build == BuildKind::Release) {
+            return ConfigurationError { argument + " is not available in a release build" };
+        } else if (argument == "--dev") {
             configuration.development_mode = true;
         } else if (argument == "--automation") {
             configuration.automation = true;

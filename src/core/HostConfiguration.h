@@ -28,10 +28,18 @@ struct ConfigurationError {
     std::string message;
 };
 
+// A release build has no development server and no remote control of its
+// window: it refuses the options that would turn them on.
+enum class BuildKind {
+    Development,
+    Release,
+};
+
 using EnvironmentLookup = std::function<std::optional<std::string>(char const* name)>;
 
 // Reads the command line and the environment; fails with a one-line message.
 std::variant<HostConfiguration, ConfigurationError> build_host_configuration(
-    std::vector<std::string> const& command_line, EnvironmentLookup const& environment);
+    std::vector<std::string> const& command_line, EnvironmentLookup const& environment,
+    BuildKind build = BuildKind::Development);
 
 }

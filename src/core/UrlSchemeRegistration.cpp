@@ -1,5 +1,6 @@
 #include "core/UrlSchemeRegistration.h"
 
+#include "core/AppIcons.h"
 #include "core/AppIdentity.h"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ std::optional<std::string> scheme_handler_desktop_entry(std::string_view scheme,
     entry += "Name=" + std::string(APP_IDENTITY.product_name) + "\n";
     entry += "Comment=" + std::string(APP_IDENTITY.package_description) + "\n";
     entry += "Exec=" + quoted_exec_argument(executable) + " %u\n";
+    entry += "Icon=" + std::string(APP_ICON_NAME) + "\n";
     entry += "Terminal=false\n";
     // Only the link handler: the program's own menu entry, if any, stays the one shown.
     entry += "NoDisplay=true\n";

@@ -7,40 +7,34 @@
 #include "bridge/TaskRunner.h"
 #include "core/HostConfiguration.h"
 #include "core/PaymentEmbed.h"
-#include "shell/gtk/CommandBridge.h"
-#include "shell/gtk/DbusNotifier.h"
-#include "shell/gtk/GtkProcessControl.h"
-#include "shell/gtk/GtkWindowControl.h"
+#include "shell/DesktopPlatform.h"
 #include "updates/CurlHttpClient.h"
 #include "updates/ExecutableReplacer.h"
 #include "updates/UpdateService.h"
 
-#include <memory>
+#include <filesystem>
 
 namespace Treplinor {
 
-class GtkShell;
-
-// Everything behind the bridge of the main window, wired once: the router
-// with the window's permission set, the host's own commands, the platform
-// services and the push plugin.
+// Everything behind the bridge of the main window, wired once onto the
+// router: the host's own commands, the platform services and the push plugin.
 class HostServices {
 public:
-    HostServices(HostConfiguration const& configuration, PaymentEmbedFlag& paymentEmbedActive, UrlOpener& opener,
-        std::function<GtkWindow*()> main_window);
+    struct Wiring {
+        CommandRouter& router;
+        DesktopPlatform& platform;
+        // The platform's own, or a test stand-in.
+        UrlOpener& opener;
+        SaveDialog& dialog;
+        // Where opened files are written; private to the user.
+        std::filesystem::path opened_files_folder;
+    };
+    HostServices(Wiring const& wiring, PaymentEmbedFlag& paymentEmbedActive);
 
-    CommandBridge& bridge() { return m_bridge; }
     EventHub& events() { return m_events; }
-    bool restart_requested() const { return m_process.restart_requested(); }
 
 private:
-    CommandRouter m_router;
-    CommandBridge m_bridge;
     TaskRunner m_tasks;
-    std::unique_ptr<SaveDialog> m_dialog;
-    DbusNotifier m_notifier;
-    GtkWindowControl m_window;
-    GtkProcessControl m_process;
     EventHub m_events;
     ResourceTable m_resources;
     FileCommands m_files;

@@ -1,17 +1,18 @@
+#include "bridge/BridgeGate.h"
+#include "bridge/OpenedFilesFolder.h"
 #include "core/AppOrigin.h"
 #include "core/EmbeddedAssets.h"
 #include "core/HostConfiguration.h"
+#include "core/Permissions.h"
+#include "host/HostBuildSettings.h"
 #include "host/HostServices.h"
 #include "host/HostStartup.h"
 #include "host/RunningExecutable.h"
 #include "host/SignInHandOff.h"
 #include "host/StartupThread.h"
-#include "shell/FileLogUrlOpener.h"
+#include "host/TestHooks.h"
+#include "shell/DesktopPlatform.h"
 #include "shell/NavigationController.h"
-#include "shell/gtk/GioUrlOpener.h"
-#include "shell/gtk/GtkMainWindowFront.h"
-#include "shell/gtk/GtkShell.h"
-#include "shell/gtk/MainThread.h"
 #include "shell/unix/UnixInstanceSocket.h"
 
 #include <chrono>
@@ -45,7 +46,7 @@ Treplinor::HostConfiguration load_configuration(std::vector<std::string> const& 
 {
     std::variant<Treplinor::HostConfiguration, Treplinor::ConfigurationError> result;
     bool started = Treplinor::run_on_thread_with_stack(Treplinor::STARTUP_THREAD_STACK_SIZE, [&] {
-        result = Treplinor::build_host_configuration(command_line, environment_value);
+        result = Treplinor::build_host_configuration(command_line, environment_value, Treplinor::HOST_BUILD_KIND);
         if (std::holds_alternative<Treplinor::HostConfiguration>(result)
             && !Treplinor::embedded_ui_assets().find("/index.html"))
             result = Treplinor::ConfigurationError { "the embedded UI has no index.html" };
@@ -57,12 +58,14 @@ Treplinor::HostConfiguration load_configuration(std::vector<std::string> const& 
     return std::get<Treplinor::HostConfiguration>(std::move(result));
 }
 
-std::unique_ptr<Treplinor::UrlOpener> make_url_opener()
+// The page's origins that get the bridge: the app origin, and the dev server
+// in development mode.
+std::vector<std::string> bridge_origins(Treplinor::HostConfiguration const& configuration)
 {
-    // Test seam for the real-window tests: see FileLogUrlOpener.
-    if (auto log = environment_value("TREPLINOR_TEST_OPENER_LOG"); log && !log->empty())
-        return std::make_unique<Treplinor::FileLogUrlOpener>(*log);
-    return std::make_unique<Treplinor::GioUrlOpener>();
+    std::vector<std::string> origins { std::string(Treplinor::APP_SCHEME) + "://" + std::string(Treplinor::APP_HOST) };
+    if (configuration.development_mode)
+        origins.emplace_back("http://localhost:1420");
+    return origins;
 }
 
 std::string working_directory()
@@ -121,22 +124,26 @@ int main(int argc, char** argv)
     // Read before an update can rename a new program over it.
     Treplinor::running_executable_path();
 
-    g_set_prgname(std::string(Treplinor::APP_IDENTITY.package_name).c_str());
-    g_set_application_name(std::string(Treplinor::APP_IDENTITY.product_name).c_str());
-    if (!gtk_init_check(nullptr, nullptr))
+    Treplinor::CommandRouter router(Treplinor::main_window_grants());
+    Treplinor::BridgeGate const gate(router, bridge_origins(configuration), Treplinor::BridgeGate::new_token());
+    auto const platform = Treplinor::start_desktop_platform(configuration, gate);
+    if (!platform)
         fail_startup("eroare la pornirea aplicației Treplinor");
 
+    auto const test_opener = Treplinor::test_url_opener(environment_value);
+    auto const test_dialog = Treplinor::test_save_dialog(environment_value);
+    auto& opener = test_opener ? *test_opener : platform->url_opener();
     Treplinor::PaymentEmbedFlag payment_embed_active;
-    auto opener = make_url_opener();
-    Treplinor::NavigationController navigation(payment_embed_active, *opener);
-    Treplinor::GtkShell* shell_pointer = nullptr;
-    Treplinor::HostServices services(configuration, payment_embed_active, *opener,
-        [&] { return shell_pointer ? shell_pointer->main_window() : nullptr; });
-    Treplinor::GtkShell shell(
-        configuration, Treplinor::embedded_ui_assets(), navigation, services.bridge(), started_at);
-    shell_pointer = &shell;
-    Treplinor::GtkMainWindowFront window_front([&] { return shell.main_window(); });
-    Treplinor::SignInHandOff hand_off(services.events(), window_front);
+    Treplinor::NavigationController navigation(payment_embed_active, opener);
+    Treplinor::HostServices services(
+        { .router = router,
+            .platform = *platform,
+            .opener = opener,
+            .dialog = test_dialog ? *test_dialog : platform->save_dialog(),
+            .opened_files_folder = Treplinor::opened_files_base(environment_value, configuration.cache_directory) },
+        payment_embed_active);
+    auto& shell = platform->create_shell({ Treplinor::embedded_ui_assets(), navigation, started_at });
+    Treplinor::SignInHandOff hand_off(services.events(), platform->main_window_front());
 
     std::string const entry_url(configuration.development_mode ? Treplinor::DEV_SERVER_URL : Treplinor::APP_ENTRY_URL);
     Treplinor::LinkHandlers link_handlers {
@@ -147,15 +154,14 @@ int main(int argc, char** argv)
     if (!Treplinor::start_host(shell, entry_url, std::move(link_handlers)))
         fail_startup("eroare la pornirea aplicației Treplinor");
     if (single_instance) {
-        single_instance->accept_launches([&shell](Treplinor::ForwardedLaunch launch) {
-            Treplinor::invoke_on_main([&shell, launch = std::move(launch)] { shell.deliver_forwarded_launch(launch); });
-        });
+        single_instance->accept_launches(
+            [&platform](Treplinor::ForwardedLaunch launch) { platform->deliver_forwarded_launch(std::move(launch)); });
     }
     int const status = shell.run();
     // The next start (a restart too) finds no copy to forward to.
     if (single_instance)
         single_instance->close();
-    if (services.restart_requested())
+    if (platform->restart_requested())
         restart(argv);
     // A file command may still wait on a dialog that closed with the window;
     // the process ends here without waiting for its worker.

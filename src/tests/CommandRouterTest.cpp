@@ -184,6 +184,24 @@ TEST_F(CommandRouterTest, EventsReachTheirListenersUntilTheyStop)
         std::holds_alternative<json>(call("plugin:event|listen", { { "event", "a'); alert(1" }, { "handler", 1 } })));
 }
 
+TEST_F(CommandRouterTest, EventsSentBeforeTheUIListensReachItsFirstListener)
+{
+    // Links that came while the window was still starting; the oldest beyond the last four is dropped.
+    for (auto const* token : { "t0", "t1", "t2", "t3", "t4" })
+        events.emit("treplinor://auth", token);
+    EXPECT_TRUE(page.sent.empty());
+    call("plugin:event|listen", { { "event", "treplinor://auth" }, { "handler", 7 } });
+    std::vector<json> payloads;
+    for (auto const& [callback, message] : page.sent) {
+        EXPECT_EQ(callback, 7u);
+        payloads.push_back(message["payload"]);
+    }
+    EXPECT_EQ(payloads, (std::vector<json> { "t1", "t2", "t3", "t4" }));
+    // Handed over once: a second listener starts with nothing.
+    call("plugin:event|listen", { { "event", "treplinor://auth" }, { "handler", 8 } });
+    EXPECT_EQ(page.sent.size(), 4u);
+}
+
 TEST_F(CommandRouterTest, NotificationsReportAMissingServiceInsteadOfFailingSilently)
 {
     EXPECT_EQ(std::get<json>(call("plugin:notification|permission_state")), "denied");

@@ -1,6 +1,7 @@
 // save_file and open_bytes against a real temporary folder, with the save
 // dialog and the launcher replaced at the shell interface.
 #include "bridge/FileCommands.h"
+#include "bridge/OpenedFilesFolder.h"
 #include "core/FileCommandTexts.h"
 #include "support/ShellDoubles.h"
 
@@ -243,6 +244,34 @@ TEST_F(FileCommandsTest, OpenRefusesAFolderThatIsALinkElsewhere)
     fs::create_directory_symlink(elsewhere, temporary / "treplinor-pdf");
     EXPECT_EQ(rejection_text(open(bytes_call("open_bytes", "lista.pdf"))), "Operation not permitted");
     EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+TEST_F(FileCommandsTest, OpenRefusesAFolderAnotherUserMadeFirst)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    fs::create_directory(temporary / "treplinor-pdf");
+    ASSERT_EQ(::chown((temporary / "treplinor-pdf").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(rejection_text(open(bytes_call("open_bytes", "lista.pdf"))), "Operation not permitted");
+    EXPECT_TRUE(fs::is_empty(temporary / "treplinor-pdf"));
+}
+
+TEST_F(FileCommandsTest, OpenedFilesLiveInTheUsersRuntimeFolderElseItsCache)
+{
+    auto const runtime = temporary.parent_path() / "runtime";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    auto const lookup = [](std::optional<std::string> value) {
+        return [value](char const* name) -> std::optional<std::string> {
+            return std::string_view(name) == "XDG_RUNTIME_DIR" ? value : std::nullopt;
+        };
+    };
+    EXPECT_EQ(opened_files_base(lookup(runtime.string()), "/c/treplinor-desktop"), runtime);
+    EXPECT_EQ(opened_files_base(lookup(std::nullopt), "/c/treplinor-desktop"), "/c/treplinor-desktop");
+    EXPECT_EQ(opened_files_base(lookup("relative/run"), "/c/treplinor-desktop"), "/c/treplinor-desktop");
+    // A runtime folder others may write into is no private place.
+    fs::permissions(runtime, fs::perms::others_write, fs::perm_options::add);
+    EXPECT_EQ(opened_files_base(lookup(runtime.string()), "/c/treplinor-desktop"), "/c/treplinor-desktop");
 }
 
 TEST_F(FileCommandsTest, ConcurrentOpensOfOneNameLeaveOneWholeFile)

@@ -75,6 +75,20 @@ TEST(HostConfigurationTest, ReadsModesAndKeepsLinks)
     EXPECT_FALSE(std::get<HostConfiguration>(plain).automation);
 }
 
+TEST(HostConfigurationTest, AReleaseBuildRefusesTheDevelopmentAndAutomationModes)
+{
+    auto const home = [](char const*) -> std::optional<std::string> { return "/h"; };
+    for (std::string const option : { "--dev", "--automation" }) {
+        auto refused = build_host_configuration({ "treplinor-desktop", option }, home, BuildKind::Release);
+        ASSERT_TRUE(std::holds_alternative<ConfigurationError>(refused)) << option;
+        EXPECT_EQ(std::get<ConfigurationError>(refused).message, option + " is not available in a release build");
+    }
+    auto link = build_host_configuration(
+        { "treplinor-desktop", "--measure-startup", "treplinor://auth?token=x" }, home, BuildKind::Release);
+    ASSERT_TRUE(std::holds_alternative<HostConfiguration>(link));
+    EXPECT_EQ(std::get<HostConfiguration>(link).arguments, (std::vector<std::string> { "treplinor://auth?token=x" }));
+}
+
 TEST(StartupThreadTest, RunsTheWorkOnAThreadWithTheRequestedStack)
 {
     std::size_t stack_size = 0;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sys/socket.h>
@@ -121,6 +122,23 @@ TEST_F(InstanceSocketTest, ASecondCopyForwardsItsLaunchToTheFirst)
     first.instance->close();
     EXPECT_FALSE(std::filesystem::exists(m_socket));
     EXPECT_EQ(claim_single_instance(m_socket, { {}, "/" }).outcome, InstanceClaim::Outcome::Primary);
+}
+
+TEST_F(InstanceSocketTest, ALaunchWaitsForAFirstCopyThatIsStillStarting)
+{
+    auto first = claim_single_instance(m_socket, { { "first" }, "/" });
+    ASSERT_EQ(first.outcome, InstanceClaim::Outcome::Primary) << first.error;
+
+    // The first copy takes launches only once its window exists; the second
+    // waits for that answer instead of giving up or starting a window of its own.
+    ForwardedLaunch const second { { "treplinor://auth?token=early" }, "/" };
+    auto forwarding = std::async(std::launch::async, [&] { return claim_single_instance(m_socket, second); });
+    EXPECT_EQ(forwarding.wait_for(std::chrono::milliseconds(1500)), std::future_status::timeout);
+
+    std::promise<ForwardedLaunch> received;
+    first.instance->accept_launches([&](ForwardedLaunch launch) { received.set_value(std::move(launch)); });
+    EXPECT_EQ(forwarding.get().outcome, InstanceClaim::Outcome::Forwarded);
+    EXPECT_EQ(received.get_future().get(), second);
 }
 
 TEST_F(InstanceSocketTest, ASocketNobodyListensOnIsReplaced)

@@ -114,6 +114,13 @@ TEST_F(XdgRegistrationTest, WritesTheEntryAndTheDefaultIntoTheGivenFolders)
 
     auto const entry = read(std::filesystem::path(folders.data_home) / "applications" / SCHEME_HANDLER_DESKTOP_FILE);
     EXPECT_NE(entry.find("Exec=\"/opt/t/treplinor-desktop\" %u\n"), std::string::npos);
+    // The entry's icon is installed under the name it gives, as a PNG of each size.
+    EXPECT_NE(entry.find("\nIcon=ro.treplinor.desktop\n"), std::string::npos);
+    for (auto const* size : { "32x32", "128x128", "256x256" }) {
+        auto icon = read(
+            std::filesystem::path(folders.data_home) / "icons/hicolor" / size / "apps" / "ro.treplinor.desktop.png");
+        EXPECT_TRUE(icon.starts_with("\x89PNG\r\n")) << size;
+    }
     EXPECT_EQ(read(std::filesystem::path(folders.config_home) / "mimeapps.list"),
         "[Default Applications]\ntext/html=firefox.desktop\nx-scheme-handler/treplinor="
             + std::string(SCHEME_HANDLER_DESKTOP_FILE) + "\n");

@@ -4,6 +4,8 @@
 #include "core/ResolveAsset.h"
 #include "core/Url.h"
 
+#include <libsoup/soup.h>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ void finish(WebKitURISchemeRequest* request, guint status, char const* content_t
         = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
     webkit_uri_scheme_response_set_status(response, status, nullptr);
     webkit_uri_scheme_response_set_content_type(response, content_type);
+    // Without real headers a script's fetch() reads no Content-Type, though
+    // the page itself was given one.
+    auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", content_type);
+    soup_message_headers_set_content_length(headers, static_cast<goffset>(g_bytes_get_size(body)));
+    webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);

@@ -1,5 +1,7 @@
 #include "shell/gtk/BridgeScript.h"
 
+#include "bridge/BridgeGate.h"
+
 #include <nlohmann/json.hpp>
 
 namespace Treplinor {

@@ -8,7 +8,6 @@ namespace Treplinor {
 
 inline constexpr std::string_view MESSAGE_HANDLER_NAME = "treplinor";
 inline constexpr std::string_view IPC_SCHEME = "ipc";
-inline constexpr std::string_view TOKEN_HEADER = "x-treplinor-token";
 
 // The page side of the bridge, injected into the top frame before any page
 // script: `window.__TREPLINOR_HOST__` with invoke, listen, Channel and the

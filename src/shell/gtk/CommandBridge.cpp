@@ -1,6 +1,5 @@
 #include "shell/gtk/CommandBridge.h"
 
-#include "core/PercentDecode.h"
 #include "core/Url.h"
 #include "shell/gtk/BridgeScript.h"
 #include "shell/gtk/MainThread.h"
@@ -10,42 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace Treplinor {
 
 namespace {
-
-std::string random_token()
-{
-    std::random_device random;
-    std::string token;
-    for (int i = 0; i < 4; ++i) {
-        char part[9];
-        std::snprintf(part, sizeof part, "%08x", random());
-        token += part;
-    }
-    return token;
-}
-
-std::string origin_of(char const* uri)
-{
-    auto url = uri ? parse_url(uri) : std::nullopt;
-    if (!url || !url->has_authority)
-        return {};
-    return url->scheme + "://" + url->host + (url->port ? ":" + *url->port : "");
-}
-
-// Same length and bytes, without stopping at the first difference.
-bool equal_in_constant_time(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return difference == 0;
-}
 
 // The reply of one script message, answered once on the main loop.
 struct ScriptReply {
@@ -65,11 +32,6 @@ struct ScriptReply {
         g_object_unref(context);
     }
 };
-
-void reject_message(WebKitScriptMessageReply* reply, char const* text)
-{
-    webkit_script_message_reply_return_error_message(reply, text);
-}
 
 SoupMessageHeaders* cors_headers(std::string const& origin)
 {
@@ -120,9 +82,10 @@ std::string header_value(SoupMessageHeaders* headers, char const* name)
 // One raw-byte call while its body is read from the page.
 struct IpcCall {
     WebKitURISchemeRequest* request;
-    std::string origin;
-    CommandCall call;
-    CommandRouter const* router;
+    BridgeSender sender;
+    std::string path;
+    RawArguments arguments;
+    BridgeGate const* gate;
     GInputStream* body;
     std::size_t filled { 0 };
 };
@@ -130,27 +93,28 @@ struct IpcCall {
 // Large reads keep a 20 MB body to a few dozen turns of the main loop.
 constexpr std::size_t BODY_CHUNK = std::size_t { 1 } << 20;
 
-Bytes& body_of(IpcCall& pending) { return std::get<RawArguments>(pending.call.arguments).body; }
+Bytes& body_of(IpcCall& pending) { return pending.arguments.body; }
 
 void finish_pending(IpcCall* pending, std::optional<std::string> failure)
 {
     g_object_unref(pending->body);
     if (failure) {
-        finish_ipc(pending->request, pending->origin, 400, "text/plain; charset=utf-8",
-            "Command " + pending->call.name + " lost its body: " + *failure);
+        finish_ipc(pending->request, pending->sender.origin, 400, "text/plain; charset=utf-8",
+            "Command " + pending->path.substr(1) + " lost its body: " + *failure);
         g_object_unref(pending->request);
         delete pending;
         return;
     }
     body_of(*pending).resize(pending->filled);
     auto* request = pending->request;
-    auto origin = pending->origin;
-    pending->router->dispatch(std::move(pending->call), [request, origin](CommandResult outcome) {
-        invoke_on_main([request, origin, outcome = std::move(outcome)] {
-            finish_ipc_result(request, origin, outcome);
-            g_object_unref(request);
+    auto origin = pending->sender.origin;
+    pending->gate->submit_bytes(
+        pending->path, std::move(pending->arguments), pending->sender, [request, origin](CommandResult outcome) {
+            invoke_on_main([request, origin, outcome = std::move(outcome)] {
+                finish_ipc_result(request, origin, outcome);
+                g_object_unref(request);
+            });
         });
-    });
     delete pending;
 }
 
@@ -186,10 +150,8 @@ void read_next_chunk(IpcCall* pending)
 
 }
 
-CommandBridge::CommandBridge(CommandRouter const& router, std::vector<std::string> allowed_origins)
-    : m_router(router)
-    , m_allowed_origins(std::move(allowed_origins))
-    , m_token(random_token())
+CommandBridge::CommandBridge(BridgeGate const& gate)
+    : m_gate(gate)
 {
     m_content_manager = webkit_user_content_manager_new();
     std::string const handler_name(MESSAGE_HANDLER_NAME);
@@ -198,7 +160,7 @@ CommandBridge::CommandBridge(CommandRouter const& router, std::vector<std::strin
     g_signal_connect(m_content_manager, ("script-message-with-reply-received::" + handler_name).c_str(),
         G_CALLBACK(on_script_message), this);
     // Top frame only: a frame inside the UI (the card processor's page) gets no bridge.
-    auto* script = webkit_user_script_new(bridge_script(m_allowed_origins, m_token).c_str(),
+    auto* script = webkit_user_script_new(bridge_script(m_gate.allowed_origins(), m_gate.token()).c_str(),
         WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(m_content_manager, script);
     webkit_user_script_unref(script);
@@ -231,48 +193,31 @@ void CommandBridge::set_view(WebKitWebView* view)
 
 void CommandBridge::on_view_destroyed(gpointer self, GObject*) { static_cast<CommandBridge*>(self)->m_view = nullptr; }
 
-bool CommandBridge::is_allowed_origin(std::string_view origin) const
+BridgeSender CommandBridge::sender_with_origin(std::string origin) const
 {
-    for (auto const& allowed : m_allowed_origins) {
-        if (allowed == origin)
-            return true;
-    }
-    return false;
-}
-
-bool CommandBridge::has_token(std::string_view token) const { return equal_in_constant_time(token, m_token); }
-
-// The script only installs itself on the allowed origins; the main frame is
-// checked here again in case another page ever got there.
-bool CommandBridge::is_trusted_page() const
-{
-    return m_view && is_allowed_origin(origin_of(webkit_web_view_get_uri(m_view)));
+    // The 4.1 API does not say which frame sent a message: the bridge script
+    // is only injected into the top frame, and the gate compares the sender
+    // with the page the top frame shows.
+    char const* top_page = m_view ? webkit_web_view_get_uri(m_view) : nullptr;
+    return BridgeSender { std::move(origin), top_page ? origin_of_url(top_page) : std::string(), true };
 }
 
 gboolean CommandBridge::on_script_message(
     WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data)
 {
     auto& self = *static_cast<CommandBridge*>(data);
-    if (!jsc_value_is_string(value)) {
-        reject_message(reply, "malformed command");
-        return TRUE;
+    std::optional<std::string> text;
+    if (jsc_value_is_string(value)) {
+        char* chars = jsc_value_to_string(value);
+        text = chars;
+        g_free(chars);
     }
-    char* text = jsc_value_to_string(value);
-    auto message = nlohmann::json::parse(text, nullptr, false);
-    g_free(text);
-    if (!message.is_object() || !message.value("cmd", nlohmann::json()).is_string()) {
-        reject_message(reply, "malformed command");
-        return TRUE;
-    }
-    auto token = message.value("token", nlohmann::json());
-    if (!token.is_string() || !self.has_token(token.get<std::string>()) || !self.is_trusted_page()) {
-        reject_message(reply, "command refused: the page is not the application");
-        return TRUE;
-    }
-    CommandCall call { message["cmd"].get<std::string>(), message.value("args", nlohmann::json::object()) };
     auto* pending = new ScriptReply { webkit_script_message_reply_ref(reply),
         JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))) };
-    self.m_router.dispatch(std::move(call), [pending](CommandResult result) {
+    // Messages only come from the page the top frame shows.
+    auto sender = self.sender_with_origin({});
+    sender.origin = sender.top_page_origin;
+    self.m_gate.submit_message(text, sender, [pending](CommandResult result) {
         invoke_on_main([pending, result = std::move(result)] {
             pending->answer(result);
             delete pending;
@@ -286,8 +231,8 @@ void CommandBridge::on_ipc_request(WebKitURISchemeRequest* request, gpointer dat
     auto& self = *static_cast<CommandBridge*>(data);
     auto* headers = webkit_uri_scheme_request_get_http_headers(request);
     auto origin = header_value(headers, "Origin");
-    if (!self.is_allowed_origin(origin)) {
-        finish_ipc(request, {}, 403, "text/plain; charset=utf-8", "command refused: the page is not the application");
+    if (!self.m_gate.is_allowed_origin(origin)) {
+        finish_ipc(request, {}, 403, "text/plain; charset=utf-8", std::string(REFUSED_PAGE));
         return;
     }
     char const* method = webkit_uri_scheme_request_get_http_method(request);
@@ -299,22 +244,13 @@ void CommandBridge::on_ipc_request(WebKitURISchemeRequest* request, gpointer dat
         finish_ipc(request, origin, 405, "text/plain; charset=utf-8", "commands are sent with POST");
         return;
     }
-    if (!self.has_token(header_value(headers, std::string(TOKEN_HEADER).c_str())) || !self.is_trusted_page()) {
-        finish_ipc(
-            request, origin, 403, "text/plain; charset=utf-8", "command refused: the page is not the application");
-        return;
-    }
-    self.handle_ipc_post(request);
+    self.handle_ipc_post(request, self.sender_with_origin(origin));
 }
 
-void CommandBridge::handle_ipc_post(WebKitURISchemeRequest* request)
+void CommandBridge::handle_ipc_post(WebKitURISchemeRequest* request, BridgeSender const& sender)
 {
     auto* headers = webkit_uri_scheme_request_get_http_headers(request);
-    auto origin = header_value(headers, "Origin");
     auto url = parse_url(webkit_uri_scheme_request_get_uri(request));
-    std::string name;
-    if (url && url->path.size() > 1)
-        name = percent_decode(std::string_view(url->path).substr(1));
 
     RawArguments arguments;
     SoupMessageHeadersIter iter;
@@ -331,8 +267,8 @@ void CommandBridge::handle_ipc_post(WebKitURISchemeRequest* request)
     GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
     if (!body)
         body = g_memory_input_stream_new();
-    auto* pending = new IpcCall { WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), origin,
-        CommandCall { std::move(name), std::move(arguments) }, &m_router, body };
+    auto* pending = new IpcCall { WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), sender,
+        url ? url->path : std::string("/"), std::move(arguments), &m_gate, body };
     if (auto length = header_value(headers, "Content-Length"); !length.empty())
         body_of(*pending).reserve(
             std::min<std::size_t>(std::strtoull(length.c_str(), nullptr, 10), std::size_t { 1 } << 31));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/CommandRouter.h"
+#include "bridge/BridgeGate.h"
 #include "shell/PageDispatcher.h"
 
 #include <string>
@@ -13,11 +13,11 @@ namespace Treplinor {
 // The WebKitGTK transport of the bridge: JSON commands through the
 // script-message handler with asynchronous replies, raw-byte commands as
 // POSTs to the ipc scheme, host → page messages through the page's dispatch
-// function. Only pages of the allowed origins that carry this run's token
-// reach the router.
+// function. The gate decides which requests reach the router; this class
+// only carries them there and the answers back.
 class CommandBridge final : public PageDispatcher {
 public:
-    CommandBridge(CommandRouter const& router, std::vector<std::string> allowed_origins);
+    explicit CommandBridge(BridgeGate const& gate);
     ~CommandBridge() override;
     CommandBridge(CommandBridge const&) = delete;
     CommandBridge& operator=(CommandBridge const&) = delete;
@@ -35,14 +35,10 @@ private:
     static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
     static void on_view_destroyed(gpointer self, GObject* view);
 
-    bool is_trusted_page() const;
-    bool is_allowed_origin(std::string_view origin) const;
-    bool has_token(std::string_view token) const;
-    void handle_ipc_post(WebKitURISchemeRequest* request);
+    BridgeSender sender_with_origin(std::string origin) const;
+    void handle_ipc_post(WebKitURISchemeRequest* request, BridgeSender const& sender);
 
-    CommandRouter const& m_router;
-    std::vector<std::string> m_allowed_origins;
-    std::string m_token;
+    BridgeGate const& m_gate;
     WebKitUserContentManager* m_content_manager { nullptr };
     WebKitWebView* m_view { nullptr };
 };

@@ -1,5 +1,6 @@
 #include "shell/gtk/GtkShell.h"
 
+#include "core/AppIcons.h"
 #include "core/AppIdentity.h"
 #include "core/DeepLinks.h"
 #include "shell/gtk/AppSchemeHandler.h"
@@ -28,6 +29,24 @@ bool has_gpu_render_node()
     }
     g_dir_close(dir);
     return found;
+}
+
+// The compiled-in icons, every size, so the window manager picks its own.
+void set_window_icons(GtkWindow* window)
+{
+    GList* pixbufs = nullptr;
+    for (auto const& icon : app_icons()) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+        if (loader && gdk_pixbuf_loader_write(loader, icon.png.data(), icon.png.size(), nullptr)
+            && gdk_pixbuf_loader_close(loader, nullptr)) {
+            if (auto* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader))
+                pixbufs = g_list_append(pixbufs, g_object_ref(pixbuf));
+        }
+        if (loader)
+            g_object_unref(loader);
+    }
+    gtk_window_set_icon_list(window, pixbufs);
+    g_list_free_full(pixbufs, g_object_unref);
 }
 
 }
@@ -126,6 +145,7 @@ WebKitWebView* GtkShell::open_window(bool controlled_by_automation)
     m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     auto* window = GTK_WINDOW(m_window);
     gtk_window_set_title(window, std::string(config.title).c_str());
+    set_window_icons(window);
     gtk_widget_set_name(m_window, std::string(config.label).c_str());
     gtk_window_set_default_size(window, config.width, config.height);
     GdkGeometry minimum {};

@@ -1,6 +1,7 @@
 #include "shell/xdg/XdgUrlSchemeRegistration.h"
 
 #include "bridge/WriteFile.h"
+#include "core/AppIcons.h"
 #include "core/UrlSchemeRegistration.h"
 
 #include <filesystem>
@@ -69,6 +70,14 @@ std::optional<std::string> register_url_scheme_for_user(
     std::filesystem::path const applications = std::filesystem::path(folders.data_home) / "applications";
     if (auto failure = store(applications / SCHEME_HANDLER_DESKTOP_FILE, *entry))
         return failure;
+    // The entry's Icon= names the icon in the user's theme folder.
+    for (auto const& icon : app_icons()) {
+        auto const size = std::to_string(icon.size);
+        auto const path = std::filesystem::path(folders.data_home) / "icons/hicolor" / (size + "x" + size) / "apps"
+            / (std::string(APP_ICON_NAME) + ".png");
+        if (auto failure = store(path, std::string(icon.png.begin(), icon.png.end())))
+            return failure;
+    }
 
     std::filesystem::path mimeapps = std::filesystem::path(folders.config_home) / "mimeapps.list";
     std::error_code error;

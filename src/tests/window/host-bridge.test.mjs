@@ -30,21 +30,21 @@ function expectedBytes(size) {
 }
 
 describe("desktop host command bridge", { skip: !HOST_BINARY && "TREPLINOR_DESKTOP_BIN is not set" }, () => {
-  let display, driver, session, workDir, savedDir, tempDir, openerLog;
+  let display, driver, session, workDir, savedDir, runtimeDir, openerLog;
 
   before(async () => {
     display = await startDisplay();
     workDir = mkdtempSync(join(tmpdir(), "treplinor-host-bridge-"));
     savedDir = join(workDir, "saved");
-    tempDir = join(workDir, "tmp");
+    runtimeDir = join(workDir, "run");
     openerLog = join(workDir, "opened.log");
     mkdirSync(savedDir);
-    mkdirSync(tempDir);
+    mkdirSync(runtimeDir, { mode: 0o700 });
     driver = await startDriver({
       ...process.env,
       DISPLAY: display.display,
       NO_AT_BRIDGE: "1",
-      TMPDIR: tempDir,
+      XDG_RUNTIME_DIR: runtimeDir,
       TREPLINOR_TEST_OPENER_LOG: openerLog,
       TREPLINOR_TEST_SAVE_PATH: join(savedDir, "{name}"),
     });
@@ -68,16 +68,16 @@ describe("desktop host command bridge", { skip: !HOST_BINARY && "TREPLINOR_DESKT
     assert.ok(readFileSync(expectedPath).equals(expectedBytes(size)), "the saved file differs from the page's bytes");
   });
 
-  it("opens bytes from the temporary treplinor-pdf folder and refuses other types", async () => {
+  it("opens bytes from the treplinor-pdf folder of the user's runtime folder and refuses other types", async () => {
     const opened = await session.execute(SEND_BYTES, "open_bytes", "Chitanță 12.pdf", 1000);
     assert.deepEqual(opened, { result: null });
-    const written = join(tempDir, "treplinor-pdf", "Chitanță 12.pdf");
+    const written = join(runtimeDir, "treplinor-pdf", "Chitanță 12.pdf");
     assert.ok(readFileSync(written).equals(expectedBytes(1000)));
     assert.deepEqual(readFileSync(openerLog, "utf8").trim().split("\n"), [`file://${written}`]);
 
     const refused = await session.execute(SEND_BYTES, "open_bytes", "arhiva.zip", 10);
     assert.deepEqual(refused, { error: "Tip de fișier nepermis." });
-    assert.ok(!existsSync(join(tempDir, "treplinor-pdf", "arhiva.zip")));
+    assert.ok(!existsSync(join(runtimeDir, "treplinor-pdf", "arhiva.zip")));
   });
 
   it("refuses file commands sent as JSON", async () => {

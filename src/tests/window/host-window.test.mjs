@@ -50,6 +50,14 @@ describe("desktop host window", { skip: !HOST_BINARY && "TREPLINOR_DESKTOP_BIN i
     assert.match(userAgent, /^Mozilla\/5\.0 \(Windows NT 10\.0; Win64; x64\)/);
   });
 
+  it("answers the app origin with HTTP headers that a script's fetch reads", async () => {
+    const types = await session.execute(`
+      const main = document.querySelector('script[type=module][src]').getAttribute('src');
+      const typeOf = async (path) => (await fetch(path)).headers.get('content-type');
+      return Promise.all([typeOf('/'), typeOf(main), typeOf('/logo.svg'), typeOf('/dashboard')]);`);
+    assert.deepEqual(types, ["text/html", "text/javascript", "image/svg+xml", "text/html"]);
+  });
+
   it("reloads a client-side route from the entry document", async () => {
     // A route the signed-out UI keeps (protected ones redirect to it).
     await session.navigate("app://treplinor/login");
