@@ -4,7 +4,7 @@ import { Input } from '../../../kit/Input';
 import { InlineError } from '../../../kit/InlineError';
 import { Select } from '../../../kit/Select';
 import { parseDecimal } from '../../../core/parseDecimal';
-import { NUMBER_MAX, OWNER_NAME_MAX, REASON_MAX, type UnitFormErrors, type UnitFormValues } from './unitForm';
+import { NUMBER_MAX, OWNER_NAME_MAX, REASON_MAX, type UnitFormErrors, type UnitFormValues } from '../../../domain/apartments/unitForm';
 
 export interface PlaceOption {
   id: number;

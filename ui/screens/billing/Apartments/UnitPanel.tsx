@@ -2,7 +2,7 @@ import { Badge } from '../../../kit/Badge';
 import { Switch } from '../../../kit/Switch';
 import { Tabs } from '../../../kit/Tabs';
 import { formatLei } from '../../../core/format';
-import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from './unitRows';
+import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from '../../../domain/apartments/unitRows';
 
 export type UnitPanelProps = {
   row: UnitRow;

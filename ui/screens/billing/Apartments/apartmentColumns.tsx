@@ -13,7 +13,7 @@ import {
   sharesLabel,
   surfaceLabel,
   type UnitRow,
-} from './unitRows';
+} from '../../../domain/apartments/unitRows';
 
 /** A group band of the default order, or a unit. */
 export type GridItem =

@@ -2,9 +2,9 @@ import { Button } from '../../../kit/Button';
 import { Field } from '../../../kit/Field';
 import { InlineError } from '../../../kit/InlineError';
 import { Skeleton } from '../../../kit/Skeleton';
-import { ApartmentPicker } from '../../../core/apartmentCatalogue/ApartmentPicker';
-import { StaircaseChips } from '../../../core/apartmentCatalogue/StaircaseChips';
-import { apartmentsOnStaircases, toggleStaircase, type CatalogueState } from '../../../core/apartmentCatalogue/apartmentCatalogue';
+import { ApartmentPicker } from '../../../domain/apartments/ApartmentPicker';
+import { StaircaseChips } from '../../../domain/apartments/StaircaseChips';
+import { apartmentsOnStaircases, toggleStaircase, type CatalogueState } from '../../../domain/apartments/apartmentCatalogue';
 
 export type ColumnAreaProps = {
   catalogue: CatalogueState;

@@ -5,16 +5,16 @@ import { InlineNote } from '../../../kit/InlineNote';
 import { Input } from '../../../kit/Input';
 import { Select } from '../../../kit/Select';
 import { Switch } from '../../../kit/Switch';
-import type { CatalogueState } from '../../../core/apartmentCatalogue/apartmentCatalogue';
+import type { CatalogueState } from '../../../domain/apartments/apartmentCatalogue';
 import {
   AREA_FORM_LABELS,
   categoryNature,
   distributionMethodLabel,
   utilityTypeLabel,
   type UtilityType,
-} from '../../../core/expenseCategory';
+} from '../../../domain/expenseColumns/expenseCategory';
 import { ColumnArea } from './ColumnArea';
-import { methodChoices, NAME_MAX, needsUtilityType, type ColumnFormErrors, type ColumnFormValues } from './columnForm';
+import { methodChoices, NAME_MAX, needsUtilityType, type ColumnFormErrors, type ColumnFormValues } from '../../../domain/expenseColumns/columnForm';
 
 export type ColumnFormProps = {
   mode: 'add' | 'edit';

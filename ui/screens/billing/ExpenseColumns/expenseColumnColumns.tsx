@@ -2,7 +2,7 @@ import { Badge } from '../../../kit/Badge';
 import type { DataTableColumn } from '../../../kit/DataTable';
 import { IconButton } from '../../../kit/IconButton';
 import { Switch } from '../../../kit/Switch';
-import { distributionMethodLabel, utilityTypeLabel } from '../../../core/expenseCategory';
+import { distributionMethodLabel, utilityTypeLabel } from '../../../domain/expenseColumns/expenseCategory';
 import { formatDecimal } from '../../../core/format';
 import type { ColumnRow } from './columnRows';
 
