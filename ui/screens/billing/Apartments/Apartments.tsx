@@ -275,7 +275,7 @@ export function Apartments() {
         onReset={() => setFilters(NO_FILTERS)}
         trailing={
           <>
-            {more && <span className="b-loading-more">Se încarcă restul…</span>}
+            {more && <span className="apartments-loading-more">Se încarcă restul…</span>}
             {summary && summary.total > 0 && <span>{summary.paperless} din {summary.total} au trecut pe online</span>}
             {sort && (
               <Button variant="ghost" size="sm" onClick={() => setSort(null)}>
@@ -320,7 +320,7 @@ export function Apartments() {
       {resource.error !== null ? (
         <ErrorState title="Nu am putut încărca apartamentele" error={resource.error} onRetry={resource.restart} />
       ) : (
-        <div className="b-table-host">
+        <div className="apartments-table-host">
           <DataTable<GridItem>
             ariaLabel="Apartamente"
             rows={items}

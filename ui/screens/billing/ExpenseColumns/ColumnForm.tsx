@@ -33,7 +33,7 @@ export function ColumnForm({ mode, values, errors, utilityTypes, groups, catalog
   const set = <K extends keyof ColumnFormValues>(key: K, value: ColumnFormValues[K]) => onChange({ ...values, [key]: value });
   const meterRequired = needsUtilityType(values.method);
   return (
-    <div className="x-form">
+    <div className="expense-columns-form">
       {errors.form && <InlineError>{errors.form}</InlineError>}
       {mode === 'add' && <InlineNote>Apare pe lista de plată, la coada coloanelor existente.</InlineNote>}
       <Field label="Denumire" required hint="Exact așa apare în capul coloanei, pe lista de plată." error={errors.name}>
@@ -126,7 +126,7 @@ export function ColumnForm({ mode, values, errors, utilityTypes, groups, catalog
         disabled={readOnly}
         onChange={(penalizable) => set('penalizable', penalizable)}
       />
-      <p className="x-form__nature">
+      <p className="expense-columns-form__nature">
         La generare, motorul decide după denumire, nu după comutatorul de mai sus: <strong>{categoryNature(values.name)}</strong>.
       </p>
     </div>

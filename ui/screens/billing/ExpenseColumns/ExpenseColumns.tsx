@@ -189,7 +189,7 @@ export function ExpenseColumns() {
         onReset={() => setFilters(NO_FILTERS)}
         trailing={
           !loading && loadError === null ? (
-            <span className="x-summary">
+            <span className="expense-columns-summary">
               <ResultCount shown={shownRows.length} total={rows.length} noun="coloane" />
               <span>
                 {counts.active} se afișează · {counts.funds} sunt fonduri
@@ -215,7 +215,7 @@ export function ExpenseColumns() {
       {loadError !== null ? (
         <ErrorState title="Nu am putut încărca coloanele" error={loadError} onRetry={resource.restart} />
       ) : (
-        <div className="x-table-host">
+        <div className="expense-columns-table-host">
           <InlineNote>
             Ordinea de aici e ordinea coloanelor de pe lista de plată. O coloană ascunsă nu se șterge: rămâne legată de listele
             vechi, dar nu mai intră în cele noi.
