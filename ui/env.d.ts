@@ -1,8 +1,8 @@
 /// <reference types="vite/client" />
 
 interface ImportMetaEnv {
-  /** The service's API base for the desktop build; a page served over http(s) uses its own origin. */
-  readonly VITE_API_BASE?: string;
+  /** The association service's address (scheme, host and port); the UI calls it under "/api/v1". */
+  readonly VITE_SERVICE_URL?: string;
   /** The maker's web site: browser sign-in and the policy pages. */
   readonly VITE_WEB_SITE_URL?: string;
   /** The web sign-in page; unset, the demo stand-in of the service the UI talks to. */

@@ -2,9 +2,10 @@ import path from 'node:path';
 import { defineConfig, searchForWorkspaceRoot } from 'vite';
 import react from '@vitejs/plugin-react';
 
-// The dev server proxies the API (and the service's web sign-in stand-in) to the local service, so the page can use
-// its own origin as the API base.
+// The UI calls the service at the build setting VITE_SERVICE_URL (default the local service on port 8787, or on
+// TREPLINOR_SERVICE_PORT). The dev server also proxies the API and the web sign-in stand-in to it.
 const servicePort = process.env.TREPLINOR_SERVICE_PORT ?? '8787';
+process.env.VITE_SERVICE_URL ??= `http://127.0.0.1:${servicePort}`;
 
 // The module table lives beside ui/ because the service builds from it too.
 const sharedModuleTable = path.resolve(import.meta.dirname, '../modules');

@@ -8,6 +8,8 @@ const { AuthState } = await import('./AuthState');
 const { SessionStore } = await import('./SessionStore');
 const { restoreSession } = await import('./signInFlow');
 const { apiRequest } = await import('./apiRequest');
+const { readAll } = await import('./readList');
+AuthState.readApartmentsWith(() => readAll('/apartments'));
 
 type Route = (request: HeldRequest) => void;
 const fetchControl = installHeldFetch();
@@ -58,14 +60,13 @@ describe('AuthState: associations and apartments', () => {
     // The list comes paged, as the service's collections answer.
     serve({
       '/tenants/mine': ok(TENANTS),
-      '/apartments': (request) => request.reply(200, { data: apartments, current_page: 1, per_page: 999, total: 2 }),
+      '/apartments': (request) => request.reply(200, { data: apartments, current_page: 1, last_page: 1, total: 2 }),
     });
     SessionStore.token = 't';
     await AuthState.loadTenants();
     SessionStore.apartmentId = '12';
     await AuthState.loadApartments();
     expect(AuthState.apartment?.number).toBe('2');
-    expect(requests.at(-1)?.url.searchParams.get('per_page')).toBe('999');
 
     AuthState.selectTenant(7);
     expect(SessionStore.tenantId).toBe('7');

@@ -2,7 +2,7 @@ import { ApiClient } from './ApiClient';
 import { logout } from './logout';
 import { sessionExpiredListeners } from './sessionListeners';
 import { SessionStore, type SessionUser } from './SessionStore';
-import { sameId, type Apartment, type Tenant } from './tenancyTypes';
+import { sameId, type Apartment, type ApartmentReader, type Tenant } from './tenancyTypes';
 
 export interface AuthSnapshot {
   user: SessionUser | null;
@@ -23,6 +23,7 @@ function idOrNull(id: number | string | null | undefined): string | null {
 class AuthStateImpl {
   private state: AuthSnapshot;
   private readonly listeners = new Set<Listener>();
+  private readApartments: ApartmentReader = () => Promise.resolve([]);
 
   constructor() {
     this.state = AuthStateImpl.fromStorage();
@@ -110,11 +111,16 @@ class AuthStateImpl {
     this.publish({ tenantId, apartments: [], apartmentId: null });
   }
 
+  /** The session sits below the business domains, so the entry hands it the apartments domain's reader. */
+  readApartmentsWith(reader: ApartmentReader): void {
+    this.readApartments = reader;
+  }
+
   async loadApartments(): Promise<Apartment[]> {
     const tenantAtStart = this.state.tenantId;
     let apartments: Apartment[];
     try {
-      apartments = (await ApiClient.paged<Apartment>('/apartments', { per_page: 999 })).data;
+      apartments = [...(await this.readApartments())];
     } catch {
       apartments = [];
     }

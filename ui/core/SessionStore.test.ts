@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { defaultApiBase } from './apiBase';
 import { SessionStore } from './SessionStore';
 import { takeDashboardDirty, isDashboardDirty, markDataChanged } from './dataChanged';
 import { applyStorageVersionRule } from './storageVersion';
@@ -43,11 +44,13 @@ describe('storage-version rule', () => {
 });
 
 describe('SessionStore', () => {
-  it('defaults the base to the page origin and forgets a base equal to the default', () => {
-    expect(SessionStore.base).toBe(`${window.location.origin}/api/v1`);
+  it('defaults the base to the build setting, not the page origin, and forgets a base equal to the default', () => {
+    expect(SessionStore.base).toBe(defaultApiBase());
+    expect(SessionStore.base).toMatch(/^http:\/\/127\.0\.0\.1:\d+\/api\/v1$/);
+    expect(new URL(SessionStore.base).origin).not.toBe(window.location.origin);
     SessionStore.base = ' https://alt.example/api/v1 ';
     expect(SessionStore.base).toBe('https://alt.example/api/v1');
-    SessionStore.base = `${window.location.origin}/api/v1`;
+    SessionStore.base = defaultApiBase();
     expect(localStorage.getItem('treplinor.apiBase')).toBeNull();
   });
 
@@ -82,7 +85,7 @@ describe('SessionStore', () => {
     breakStorage();
     expect(SessionStore.token).toBeNull();
     expect(SessionStore.user).toBeNull();
-    expect(SessionStore.base).toBe(`${window.location.origin}/api/v1`);
+    expect(SessionStore.base).toBe(defaultApiBase());
     expect(() => {
       SessionStore.token = 'tok';
       SessionStore.clear();

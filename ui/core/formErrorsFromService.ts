@@ -2,15 +2,22 @@ import { ApiError } from './ApiError';
 import { isPlainObject } from './apiRequest';
 import { DEFAULT_ERROR_FALLBACK } from './errorMessage';
 
-function firstMessage(value: unknown): string | null {
-  const text = Array.isArray(value) ? value[0] : value;
-  return typeof text === 'string' && text.trim() !== '' ? text : null;
+/** Every non-empty message the service gave for one field, in its order. */
+export function fieldMessages(value: unknown): string[] {
+  const list = Array.isArray(value) ? value : [value];
+  return list.filter((text): text is string => typeof text === 'string' && text.trim() !== '');
+}
+
+/** The service's `errors` object of a refused form, or null when the answer has none. */
+export function serviceErrors(error: unknown): Record<string, unknown> | null {
+  if (!(error instanceof ApiError) || !isPlainObject(error.body) || !isPlainObject(error.body.errors)) return null;
+  return error.body.errors;
 }
 
 /**
- * A refused save spread over a form: the first message of each mapped service field goes beside its form
- * field (one already holding a message keeps it); the first unmapped message, or else the error's own
- * message when nothing was placed, becomes the form-level error under "form".
+ * A refused save spread over a form: every message of each mapped service field goes beside its form field
+ * (one already holding a message keeps it); the messages of unmapped fields, or else the error's own message
+ * when nothing was placed, become the form-level error under "form".
  */
 export function formErrorsFromService<F extends string>(
   error: unknown,
@@ -22,21 +29,20 @@ export function formErrorsFromService<F extends string>(
     result.form = error instanceof Error && error.message ? error.message : DEFAULT_ERROR_FALLBACK;
     return result;
   }
-  const errors = isPlainObject(error.body) && isPlainObject(error.body.errors) ? error.body.errors : null;
   let placed = false;
-  let unmapped: string | null = null;
-  for (const [field, value] of Object.entries(errors ?? {})) {
-    const message = firstMessage(value);
-    if (message === null) continue;
+  const unmapped: string[] = [];
+  for (const [field, value] of Object.entries(serviceErrors(error) ?? {})) {
+    const messages = fieldMessages(value);
+    if (messages.length === 0) continue;
     const target = fieldMap[field];
     if (target === undefined) {
-      unmapped ??= message;
+      unmapped.push(...messages);
       continue;
     }
     placed = true;
-    result[target] ??= message;
+    result[target] ??= messages.join(' ');
   }
-  if (unmapped !== null) result.form = unmapped;
+  if (unmapped.length > 0) result.form = unmapped.join(' ');
   else if (!placed) result.form = error.message || DEFAULT_ERROR_FALLBACK;
   return result;
 }

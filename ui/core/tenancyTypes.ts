@@ -7,14 +7,16 @@ export interface Tenant {
   [field: string]: unknown;
 }
 
-/** An apartment of the selected association, as `GET /apartments` lists it. */
+/** What the apartment switcher reads of a unit of the apartments domain. */
 export interface Apartment {
   id: number | string;
   number: string | number;
   building?: { name?: string | null } | null;
   staircase?: { name?: string | null } | null;
-  [field: string]: unknown;
 }
+
+/** Reads the user's apartments; the apartments domain provides it (see `AuthState.readApartmentsWith`). */
+export type ApartmentReader = () => Promise<readonly Apartment[]>;
 
 /** Ids travel as text: storage and the tenant header hold text, the service sends numbers. */
 export function sameId(a: number | string | null | undefined, b: number | string | null | undefined): boolean {

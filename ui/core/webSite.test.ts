@@ -11,10 +11,12 @@ afterEach(() => {
 describe('webSignInUrl', () => {
   it('follows the service the UI talks to when the build names no sign-in page', async () => {
     vi.stubEnv('VITE_WEB_SIGN_IN_URL', '');
+    vi.stubEnv('VITE_SERVICE_URL', 'http://127.0.0.1:8800/');
     const { webSignInUrl, webSignInBrowserUrl } = await import('./webSite');
     const { SessionStore } = await import('./SessionStore');
-    // jsdom serves the page over http: the default API base is the page's own origin.
-    expect(webSignInUrl()).toBe(`${window.location.origin}/desktop/auth/google`);
+    // The default API base is the build setting, not the page's own origin.
+    expect(SessionStore.base).toBe('http://127.0.0.1:8800/api/v1');
+    expect(webSignInUrl()).toBe('http://127.0.0.1:8800/desktop/auth/google');
     SessionStore.base = 'http://127.0.0.1:9123/api/v1';
     expect(webSignInUrl()).toBe('http://127.0.0.1:9123/desktop/auth/google');
     expect(webSignInBrowserUrl()).toBe('http://127.0.0.1:9123/desktop/auth/google?return=web');

@@ -1,9 +1,13 @@
-// Imports only go downward: ui/core and ui/kit never import from ui/screens, and a screen module never
-// imports another screen module. A screen module is screens/<group>/<Name> (a file or a folder); a group may
-// keep shared pieces in modules whose names start with "_".
+// Imports only go downward: ui/kit and ui/core (shared services and components) sit below ui/domain (the calls,
+// types and rules of each business entity), which sits below ui/screens, which sits below ui/index (the entry
+// and the route table). A screen module never imports another screen module. A screen module is
+// screens/<group>/<Name> (a file or a folder); a group may keep shared pieces in modules whose names start with "_".
 import path from 'node:path';
 
 const UI_ROOT = path.resolve(import.meta.dirname, '..');
+
+// The layer of each top folder; a folder that is not listed is not checked.
+const LAYERS = { kit: 0, core: 0, domain: 1, screens: 2, index: 3 };
 
 function area(file) {
   const relative = path.relative(UI_ROOT, file).split(path.sep);
@@ -16,12 +20,14 @@ function screenModule(parts) {
 }
 
 function violation(fromParts, toParts) {
-  if (toParts[0] !== 'screens') return null;
-  if (fromParts[0] === 'core' || fromParts[0] === 'kit') return 'shared';
-  const from = screenModule(fromParts);
-  const to = screenModule(toParts);
-  if (!from || !to) return null;
-  if (from.group === to.group && (from.name === to.name || to.name.startsWith('_'))) return null;
+  const from = LAYERS[fromParts[0]];
+  const to = LAYERS[toParts[0]];
+  if (from === undefined || to === undefined) return null;
+  if (to > from) return from === 0 ? 'shared' : 'upward';
+  const fromScreen = screenModule(fromParts);
+  const toScreen = screenModule(toParts);
+  if (!fromScreen || !toScreen) return null;
+  if (fromScreen.group === toScreen.group && (fromScreen.name === toScreen.name || toScreen.name.startsWith('_'))) return null;
   return 'screen';
 }
 
@@ -29,8 +35,9 @@ export const importBoundaries = {
   meta: {
     type: 'problem',
     messages: {
-      shared: 'ui/{{from}} is shared below the screens and must not import from ui/screens.',
-      screen: 'A screen must not import another screen; move the shared piece into ui/core or ui/kit.',
+      shared: 'ui/{{from}} is shared below the business domains and the screens and must not import from ui/{{to}}.',
+      upward: 'ui/{{from}} must not import from ui/{{to}}: imports only go down (core and kit, domain, screens, index).',
+      screen: 'A screen must not import another screen; move the shared piece into ui/domain, ui/core or ui/kit.',
     },
     schema: [],
   },
@@ -43,7 +50,7 @@ export const importBoundaries = {
       if (!source.value.startsWith('.')) return;
       const toParts = area(path.resolve(path.dirname(context.filename), source.value));
       const kind = toParts && violation(fromParts, toParts);
-      if (kind) context.report({ node: source, messageId: kind, data: { from: fromParts[0] } });
+      if (kind) context.report({ node: source, messageId: kind, data: { from: fromParts[0], to: toParts[0] } });
     };
     return {
       ImportDeclaration: check,

@@ -5,6 +5,8 @@ import { applyStorageVersionRule } from '../core/storageVersion';
 import { applyPlatformMarkers } from '../kit/platformMarkers';
 import { HostBridge } from '../core/HostBridge';
 import { setHostEventSubscriber } from '../core/listenAuthHandOff';
+import { AuthState } from '../core/AuthState';
+import { listApartments } from '../domain/apartments/apartmentCalls';
 
 export const MISSING_ROOT_MESSAGE = 'Lipsește #root din index.html';
 const SPLASH_FADE_MS = 260;
@@ -17,6 +19,7 @@ export function settleStoredState(): void {
   WorkPeriod.load();
   applyPlatformMarkers();
   connectHostEvents();
+  AuthState.readApartmentsWith(() => listApartments());
 }
 
 /** Inside the desktop program, host events (the browser sign-in hand-off) arrive through the bridge. */

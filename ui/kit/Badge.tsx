@@ -7,7 +7,7 @@ export type BadgeProps = { tone?: Tone; icon?: IconInput; children?: ReactNode }
 
 export function Badge({ tone = 'neutral', icon, children }: BadgeProps) {
   return (
-    <span className="k-badge" style={toneStyle(tone)}>
+    <span className="badge" style={toneStyle(tone)}>
       {icon != null && renderIcon(icon, 12)}
       {children}
     </span>

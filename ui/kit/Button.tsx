@@ -37,13 +37,13 @@ export function Button({
     <button
       {...rest}
       type={type}
-      className={cx('k-btn', `k-btn--${variant}`, `k-btn--${size}`, block && 'k-btn--block', className)}
+      className={cx('btn', `btn--${variant}`, `btn--${size}`, block && 'btn--block', className)}
       disabled={disabled || loading}
       aria-busy={loading || undefined}
     >
       {loading ? <Spinner size={14} /> : icon != null && renderIcon(icon, iconSize)}
-      {children != null && <span className="k-btn__label">{children}</span>}
-      {shortcut != null && <span className="k-btn__shortcut">{shortcut}</span>}
+      {children != null && <span className="btn__label">{children}</span>}
+      {shortcut != null && <span className="btn__shortcut">{shortcut}</span>}
       {iconRight != null && renderIcon(iconRight, iconSize)}
     </button>
   );

@@ -15,7 +15,7 @@ export type CardProps = {
 };
 
 export function Card({ padding = 'md', tone = 'neutral', elevated, onClick, children }: CardProps) {
-  const className = cx('k-card', tone !== 'neutral' && 'k-card--toned', elevated && 'k-card--elevated', onClick && 'k-card--button');
+  const className = cx('card', tone !== 'neutral' && 'card--toned', elevated && 'card--elevated', onClick && 'card--button');
   const style = { padding: PADDING[padding], ...(tone !== 'neutral' ? toneStyle(tone) : {}) } as CSSProperties;
   return onClick ? (
     <button type="button" className={className} style={style} onClick={onClick}>

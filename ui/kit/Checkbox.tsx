@@ -19,23 +19,23 @@ export function Checkbox({ checked, indeterminate = false, label, hint, disabled
     if (ref.current) ref.current.indeterminate = indeterminate && !checked;
   }, [indeterminate, checked]);
   return (
-    <label className={cx('k-check', disabled && 'is-disabled')}>
+    <label className={cx('check', disabled && 'is-disabled')}>
       <input
         ref={ref}
         type="checkbox"
-        className="k-check__input"
+        className="check__input"
         checked={checked}
         disabled={disabled}
         aria-label={ariaLabel}
         onChange={(event) => onChange?.(event.target.checked)}
       />
-      <span className={cx('k-check__box', (checked || indeterminate) && 'is-on')} aria-hidden="true">
+      <span className={cx('check__box', (checked || indeterminate) && 'is-on')} aria-hidden="true">
         {checked ? <IconCheck size={12} strokeWidth={3} /> : indeterminate && <IconMinus size={12} strokeWidth={3} />}
       </span>
       {(label != null || hint != null) && (
-        <span className="k-check__text">
-          {label != null && <span className="k-check__label">{label}</span>}
-          {hint != null && <span className="k-check__hint">{hint}</span>}
+        <span className="check__text">
+          {label != null && <span className="check__label">{label}</span>}
+          {hint != null && <span className="check__hint">{hint}</span>}
         </span>
       )}
     </label>

@@ -23,7 +23,7 @@ describe('ConfirmDialog', () => {
 
   it('draws the confirm button in the danger style for the danger tone', () => {
     render(<ConfirmDialog title="Ștergi?" tone="danger" confirmLabel="Șterge" onConfirm={() => {}} onClose={() => {}} />);
-    expect(screen.getByRole('button', { name: 'Șterge' })).toHaveClass('k-btn--danger');
+    expect(screen.getByRole('button', { name: 'Șterge' })).toHaveClass('btn--danger');
   });
 
   it('while busy: cancel disabled, confirm in progress, nothing confirms or closes it again', async () => {

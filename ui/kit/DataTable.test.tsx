@@ -11,7 +11,7 @@ const rowKey = (row: Row) => row.id;
 describe('DataTable states', () => {
   it('shows 16 fading placeholder rows while loading', () => {
     const { container } = render(<DataTable rows={[]} columns={columns} rowKey={rowKey} loading />);
-    const placeholders = container.querySelectorAll<HTMLElement>('.k-table__row--placeholder');
+    const placeholders = container.querySelectorAll<HTMLElement>('.table__row--placeholder');
     expect(placeholders).toHaveLength(16);
     expect(placeholders[0]?.style.opacity).toBe('1');
     expect(Number(placeholders[5]?.style.opacity)).toBeCloseTo(0.65);

@@ -252,11 +252,11 @@ export function DataTable<T>(props: DataTableProps<T>) {
       aria-multiselectable={selectable || undefined}
       aria-busy={loading || undefined}
       aria-activedescendant={cursorId}
-      className={cx('k-table', layout.frozen && 'has-frozen')}
+      className={cx('table', layout.frozen && 'has-frozen')}
       onKeyDown={onKeyDown}
     >
-      <div className="k-table__inner" style={{ width: layout.contentWidth }}>
-        <div role="rowgroup" className="k-table__head">
+      <div className="table__inner" style={{ width: layout.contentWidth }}>
+        <div role="rowgroup" className="table__head">
           <HeaderRow
             placed={placed}
             layout={layout}
@@ -268,24 +268,24 @@ export function DataTable<T>(props: DataTableProps<T>) {
             onToggleExpanded={() => setExpanded((value) => !value)}
           />
         </div>
-        <div role="rowgroup" className="k-table__body" style={{ height: loading || empty ? undefined : virtualizer.getTotalSize() }}>
+        <div role="rowgroup" className="table__body" style={{ height: loading || empty ? undefined : virtualizer.getTotalSize() }}>
           {loading &&
             Array.from({ length: LOADING_ROWS }, (_, i) => (
               <div
                 key={i}
                 role="presentation"
-                className="k-table__row k-table__row--placeholder"
+                className="table__row table__row--placeholder"
                 style={{ gridTemplateColumns: template, height: rowHeight, opacity: Math.max(0.12, 1 - 0.07 * i) }}
               >
-                {layout.selectionWidth > 0 && <div className="k-table__cell" />}
+                {layout.selectionWidth > 0 && <div className="table__cell" />}
                 {placed.map(({ column }) => (
-                  <div key={column.key} className="k-table__cell">
+                  <div key={column.key} className="table__cell">
                     <Skeleton w="60%" h={9} />
                   </div>
                 ))}
               </div>
             ))}
-          {empty && <div className="k-table__empty">{props.empty ?? props.emptyLabel ?? 'Niciun rând.'}</div>}
+          {empty && <div className="table__empty">{props.empty ?? props.emptyLabel ?? 'Niciun rând.'}</div>}
           {!loading &&
             items.map((item) => {
               const row = sorted[item.index];
@@ -316,7 +316,7 @@ export function DataTable<T>(props: DataTableProps<T>) {
             })}
         </div>
         {hasFooter && (
-          <div role="rowgroup" className="k-table__foot">
+          <div role="rowgroup" className="table__foot">
             <FooterRow placed={placed} layout={layout} template={template} rowIndex={sorted.length + 2} footer={props.footer} />
           </div>
         )}

@@ -18,7 +18,7 @@ export function DateField({ value, min, max, required, invalid, disabled, ariaLa
       type="date"
       lang="ro"
       numeric={false}
-      className="k-date"
+      className="date"
       value={value}
       min={min}
       max={max}

@@ -54,21 +54,21 @@ export function Dialog({
 
   const content = (
     <>
-      <div className="k-dialog__body">
+      <div className="dialog__body">
         {description != null && (
-          <p className="k-dialog__description" id={descriptionId}>
+          <p className="dialog__description" id={descriptionId}>
             {description}
           </p>
         )}
         {children}
       </div>
-      {footer != null && <div className="k-dialog__footer">{footer}</div>}
+      {footer != null && <div className="dialog__footer">{footer}</div>}
     </>
   );
 
   return createPortal(
-    <div className="k-overlay k-overlay--center">
-      <div className="k-backdrop k-backdrop--dialog" aria-hidden="true" />
+    <div className="overlay overlay--center">
+      <div className="backdrop backdrop--dialog" aria-hidden="true" />
       <div
         ref={panelRef}
         role={alert ? 'alertdialog' : 'dialog'}
@@ -76,23 +76,23 @@ export function Dialog({
         aria-labelledby={title != null ? titleId : undefined}
         aria-describedby={description != null ? descriptionId : undefined}
         tabIndex={-1}
-        className="k-dialog"
+        className="dialog"
         style={{ width }}
         onKeyDown={trapTab}
       >
-        <header className="k-dialog__header">
+        <header className="dialog__header">
           {tone !== 'neutral' && (
-            <span className="k-dialog__tone" style={toneStyle(tone)} aria-hidden="true">
+            <span className="dialog__tone" style={toneStyle(tone)} aria-hidden="true">
               {tone === 'ok' ? <IconCheck size={18} /> : <IconWarning size={18} />}
             </span>
           )}
-          <h2 className="k-dialog__title" id={titleId}>
+          <h2 className="dialog__title" id={titleId}>
             {title}
           </h2>
           {onClose && <IconButton label="Închide" icon="x" size="sm" onClick={onClose} />}
         </header>
         {onSubmit ? (
-          <form className="k-dialog__form" onSubmit={submit} noValidate>
+          <form className="dialog__form" onSubmit={submit} noValidate>
             {content}
           </form>
         ) : (

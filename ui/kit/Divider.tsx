@@ -6,7 +6,7 @@ export function Divider({ vertical = false }: { vertical?: boolean }) {
     <div
       role="separator"
       aria-orientation={vertical ? 'vertical' : 'horizontal'}
-      className={cx('k-divider', vertical && 'k-divider--vertical')}
+      className={cx('divider', vertical && 'divider--vertical')}
     />
   );
 }

@@ -17,16 +17,16 @@ export type EmptyStateProps = {
 export function EmptyState({ icon, title, description, action, secondaryAction, primaryAction, compact }: EmptyStateProps) {
   const hasActions = action != null || secondaryAction != null || primaryAction != null;
   return (
-    <div className={cx('k-state', compact && 'k-state--compact')}>
+    <div className={cx('state', compact && 'state--compact')}>
       {icon != null && (
-        <div className="k-state__icon" aria-hidden="true">
+        <div className="state__icon" aria-hidden="true">
           {renderIcon(icon, compact ? 18 : 22)}
         </div>
       )}
-      <div className="k-state__title">{title}</div>
-      {description != null && <div className="k-state__description">{description}</div>}
+      <div className="state__title">{title}</div>
+      {description != null && <div className="state__description">{description}</div>}
       {hasActions && (
-        <div className="k-state__actions">
+        <div className="state__actions">
           {secondaryAction}
           {action}
           {primaryAction && (

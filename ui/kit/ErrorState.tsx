@@ -28,15 +28,15 @@ export function ErrorState({
 }: ErrorStateProps) {
   const text = description ?? errorMessage(error);
   return (
-    <div className={cx('k-state', compact && 'k-state--compact')} role="alert">
-      <div className="k-state__icon k-state__icon--danger" aria-hidden="true">
+    <div className={cx('state', compact && 'state--compact')} role="alert">
+      <div className="state__icon state__icon--danger" aria-hidden="true">
         <IconWarning size={compact ? 18 : 22} />
       </div>
-      <div className="k-state__title">{title}</div>
-      <div className="k-state__description">{text}</div>
-      {help != null && <div className="k-state__help">{help}</div>}
+      <div className="state__title">{title}</div>
+      <div className="state__description">{text}</div>
+      {help != null && <div className="state__help">{help}</div>}
       {(action != null || onRetry) && (
-        <div className="k-state__actions">
+        <div className="state__actions">
           {action}
           {onRetry && (
             <Button variant="primary" icon="refresh" onClick={onRetry}>

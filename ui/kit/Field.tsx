@@ -24,17 +24,17 @@ export function Field({ label, required, error, hint, inline, nowrap, children }
     [id, noteId, note, hasError],
   );
   return (
-    <div className={cx('k-field', inline && 'k-field--inline', nowrap && 'k-field--nowrap')}>
+    <div className={cx('field', inline && 'field--inline', nowrap && 'field--nowrap')}>
       {label != null && (
-        <label className="k-field__label" htmlFor={id}>
+        <label className="field__label" htmlFor={id}>
           {label}
-          {required && <span className="k-field__required"> *</span>}
+          {required && <span className="field__required"> *</span>}
         </label>
       )}
-      <div className="k-field__control">
+      <div className="field__control">
         <FieldContext.Provider value={link}>{children}</FieldContext.Provider>
         {note != null && (
-          <div id={noteId} className={hasError ? 'k-field__error' : 'k-field__hint'}>
+          <div id={noteId} className={hasError ? 'field__error' : 'field__hint'}>
             {note}
           </div>
         )}

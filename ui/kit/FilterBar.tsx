@@ -12,14 +12,14 @@ export type FilterBarProps = {
 
 export function FilterBar({ active = 0, onReset, trailing, children }: FilterBarProps) {
   return (
-    <div className="k-filter-bar">
+    <div className="filter-bar">
       {children}
       {onReset && active > 0 && (
         <Button variant="ghost" size="sm" icon="x" onClick={onReset}>
           Șterge filtrele
         </Button>
       )}
-      {trailing != null && <div className="k-filter-bar__trailing">{trailing}</div>}
+      {trailing != null && <div className="filter-bar__trailing">{trailing}</div>}
     </div>
   );
 }

@@ -6,7 +6,7 @@ export type GridProps = { min?: number; children?: ReactNode };
 /** As many columns of at least `min` pixels as fit. */
 export function Grid({ min = 200, children }: GridProps) {
   return (
-    <div className="k-grid" style={{ '--grid-min': `${min}px` } as CSSProperties}>
+    <div className="grid" style={{ '--grid-min': `${min}px` } as CSSProperties}>
       {children}
     </div>
   );

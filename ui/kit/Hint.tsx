@@ -2,5 +2,5 @@ import type { ReactNode } from 'react';
 import './layout.css';
 
 export function Hint({ children }: { children?: ReactNode }) {
-  return <p className="k-hint">{children}</p>;
+  return <p className="hint">{children}</p>;
 }

@@ -38,10 +38,10 @@ export function IconButton({
       aria-busy={loading || undefined}
       disabled={disabled || loading}
       className={cx(
-        'k-btn',
-        `k-btn--${variant}`,
-        'k-icon-btn',
-        size === 'sm' ? 'k-icon-btn--sm' : 'k-icon-btn--md',
+        'btn',
+        `btn--${variant}`,
+        'icon-btn',
+        size === 'sm' ? 'icon-btn--sm' : 'icon-btn--md',
         active && 'is-active',
         className,
       )}

@@ -8,8 +8,8 @@ export type InlineErrorProps = { error?: unknown; children?: ReactNode };
 
 export function InlineError({ error, children }: InlineErrorProps) {
   return (
-    <div className="k-note" role="alert" style={toneStyle('danger')}>
-      <IconWarning size={15} className="k-note__icon" />
+    <div className="note" role="alert" style={toneStyle('danger')}>
+      <IconWarning size={15} className="note__icon" />
       <div>{children ?? errorMessage(error)}</div>
     </div>
   );

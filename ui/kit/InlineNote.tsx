@@ -5,8 +5,8 @@ import './states.css';
 
 export function InlineNote({ children }: { children?: ReactNode }) {
   return (
-    <div className="k-note" style={toneStyle('info')}>
-      <IconInfo size={15} className="k-note__icon" />
+    <div className="note" style={toneStyle('info')}>
+      <IconInfo size={15} className="note__icon" />
       <div>{children}</div>
     </div>
   );

@@ -18,23 +18,23 @@ export function Input({ invalid, numeric, prefix, suffix, size = 'md', className
   return (
     <span
       className={cx(
-        'k-input',
-        size === 'sm' && 'k-input--sm',
-        numeric && 'k-input--numeric',
+        'input',
+        size === 'sm' && 'input--sm',
+        numeric && 'input--numeric',
         isInvalid && 'is-invalid',
         rest.disabled && 'is-disabled',
         className,
       )}
     >
-      {prefix != null && <span className="k-input__affix">{prefix}</span>}
+      {prefix != null && <span className="input__affix">{prefix}</span>}
       <input
         id={id ?? field?.id}
         aria-describedby={field?.describedBy}
         aria-invalid={isInvalid || undefined}
         {...rest}
-        className="k-input__el"
+        className="input__el"
       />
-      {suffix != null && <span className="k-input__affix">{suffix}</span>}
+      {suffix != null && <span className="input__affix">{suffix}</span>}
     </span>
   );
 }

@@ -2,5 +2,5 @@ import type { ReactNode } from 'react';
 import './controls.css';
 
 export function Kbd({ children }: { children: ReactNode }) {
-  return <kbd className="k-kbd">{children}</kbd>;
+  return <kbd className="kbd">{children}</kbd>;
 }

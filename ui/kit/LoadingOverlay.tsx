@@ -7,8 +7,8 @@ export type LoadingOverlayProps = { show: boolean; label?: string };
 export function LoadingOverlay({ show, label = 'Se încarcă…' }: LoadingOverlayProps) {
   if (!show) return null;
   return (
-    <div className="k-loading-overlay" aria-busy="true" role="status">
-      <div className="k-loading-overlay__box">
+    <div className="loading-overlay" aria-busy="true" role="status">
+      <div className="loading-overlay__box">
         <Spinner size={16} />
         <span>{label}</span>
       </div>

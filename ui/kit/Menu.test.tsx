@@ -25,7 +25,7 @@ function setup() {
     </>,
   );
   const trigger = screen.getByRole('button', { name: 'Acțiuni' });
-  const highlighted = () => document.querySelector('.k-menu__item.is-highlighted')?.textContent;
+  const highlighted = () => document.querySelector('.menu__item.is-highlighted')?.textContent;
   return { user, trigger, calls, highlighted };
 }
 

@@ -143,7 +143,7 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
   return (
     <>
       {/* The wrapper measures the trigger and takes its clicks, whatever element the trigger is. */}
-      <span ref={triggerRef} className="k-menu__trigger" onClick={toggle}>
+      <span ref={triggerRef} className="menu__trigger" onClick={toggle}>
         {trigger ? cloneElement(trigger, ariaProps) : <Button {...ariaProps} iconRight="chevron-down">{label}</Button>}
       </span>
       {open &&
@@ -155,7 +155,7 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
             aria-label={label}
             tabIndex={-1}
             aria-activedescendant={highlight >= 0 ? `${listId}-${highlight}` : undefined}
-            className={cx('k-menu', placement?.upward && 'k-menu--up')}
+            className={cx('menu', placement?.upward && 'menu--up')}
             style={{
               width,
               maxHeight: MENU_MAX_HEIGHT,
@@ -168,7 +168,7 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
           >
             {items.map((item, index) =>
               item.separator ? (
-                <div key={index} role="separator" className="k-menu__separator" />
+                <div key={index} role="separator" className="menu__separator" />
               ) : (
                 <div
                   key={index}
@@ -176,7 +176,7 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
                   role="menuitem"
                   aria-disabled={item.disabled || undefined}
                   className={cx(
-                    'k-menu__item',
+                    'menu__item',
                     item.danger && 'is-danger',
                     item.disabled && 'is-disabled',
                     index === highlight && 'is-highlighted',
@@ -184,9 +184,9 @@ export function Menu({ items, trigger, label = 'Acțiuni', align = 'start', widt
                   onMouseEnter={() => selectable(item) && setHighlight(index)}
                   onClick={() => choose(index)}
                 >
-                  <span className="k-menu__icon">{item.icon != null && renderIcon(item.icon, 15)}</span>
-                  <span className="k-menu__label">{item.label}</span>
-                  {item.shortcut != null && <span className="k-menu__shortcut">{item.shortcut}</span>}
+                  <span className="menu__icon">{item.icon != null && renderIcon(item.icon, 15)}</span>
+                  <span className="menu__label">{item.label}</span>
+                  {item.shortcut != null && <span className="menu__shortcut">{item.shortcut}</span>}
                 </div>
               ),
             )}

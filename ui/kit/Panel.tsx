@@ -17,18 +17,18 @@ export type PanelProps = {
 export function Panel({ title, subtitle, actions, footer, fill, flush, children }: PanelProps) {
   const hasHeader = title != null || subtitle != null || actions != null;
   return (
-    <section className={cx('k-panel', fill && 'k-panel--fill')}>
+    <section className={cx('panel', fill && 'panel--fill')}>
       {hasHeader && (
-        <header className="k-panel__header">
-          <div className="k-panel__heading">
-            {title != null && <h2 className="k-panel__title">{title}</h2>}
-            {subtitle != null && <p className="k-panel__subtitle">{subtitle}</p>}
+        <header className="panel__header">
+          <div className="panel__heading">
+            {title != null && <h2 className="panel__title">{title}</h2>}
+            {subtitle != null && <p className="panel__subtitle">{subtitle}</p>}
           </div>
-          {actions != null && <div className="k-panel__actions">{actions}</div>}
+          {actions != null && <div className="panel__actions">{actions}</div>}
         </header>
       )}
-      <div className={cx('k-panel__body', flush && 'k-panel__body--flush')}>{children}</div>
-      {footer != null && <footer className="k-panel__footer">{footer}</footer>}
+      <div className={cx('panel__body', flush && 'panel__body--flush')}>{children}</div>
+      {footer != null && <footer className="panel__footer">{footer}</footer>}
     </section>
   );
 }

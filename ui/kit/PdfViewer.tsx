@@ -141,7 +141,7 @@ export function PdfViewer({ bytes, loading = false, filename, error, errorDescri
     );
   } else if (document) {
     body = (
-      <div className="k-pdf__content" style={{ height: stack.total, width: contentWidth }}>
+      <div className="pdf__content" style={{ height: stack.total, width: contentWidth }}>
         {sizes.map((_, index) => {
           const width = stack.widths[index] ?? 0;
           return (
@@ -166,7 +166,7 @@ export function PdfViewer({ bytes, loading = false, filename, error, errorDescri
 
   const shown = document && !error && !failure && !drawFailure;
   return (
-    <div className="k-pdf" onKeyDown={onKeyDown}>
+    <div className="pdf" onKeyDown={onKeyDown}>
       <PdfToolbar
         page={shown ? currentPage(stack.tops, scrollTop, viewport.height) : 0}
         pageCount={shown ? sizes.length : 0}
@@ -181,7 +181,7 @@ export function PdfViewer({ bytes, loading = false, filename, error, errorDescri
         role="region"
         tabIndex={0}
         aria-label={filename ? `Previzualizare ${filename}` : 'Previzualizare PDF'}
-        className="k-pdf__scroll"
+        className="pdf__scroll"
         onScroll={onScroll}
         onPointerDown={() => scrollRef.current?.focus({ preventScroll: true })}
       >

@@ -15,14 +15,14 @@ export function ProgressBar({ value, indeterminate = false, label, thin = false,
   const width = Math.max(0, Math.min(100, value));
   return (
     <div
-      className={cx('k-progress', thin && 'k-progress--thin', className)}
+      className={cx('progress', thin && 'progress--thin', className)}
       role="progressbar"
       aria-label={label}
       aria-valuemin={0}
       aria-valuemax={100}
       aria-valuenow={indeterminate ? undefined : Math.round(width)}
     >
-      <div className="k-progress__fill" style={{ width: `${width}%` }} />
+      <div className="progress__fill" style={{ width: `${width}%` }} />
     </div>
   );
 }

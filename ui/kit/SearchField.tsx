@@ -43,15 +43,15 @@ export function SearchField({
   };
 
   return (
-    <span className="k-input k-search" style={{ width }}>
-      <IconSearch size={15} className="k-search__icon" />
+    <span className="input search" style={{ width }}>
+      <IconSearch size={15} className="search__icon" />
       <input
         ref={(element) => {
           inputRef.current = element;
           assignRef(ref, element);
         }}
         type="search"
-        className="k-input__el"
+        className="input__el"
         value={value}
         placeholder={placeholder}
         aria-label={placeholder}
@@ -68,7 +68,7 @@ export function SearchField({
       {hasText ? (
         <button
           type="button"
-          className="k-search__clear"
+          className="search__clear"
           title="Șterge căutarea"
           aria-label="Șterge căutarea"
           disabled={disabled}

@@ -5,8 +5,8 @@ export type SectionProps = { title?: ReactNode; children?: ReactNode };
 
 export function Section({ title, children }: SectionProps) {
   return (
-    <section className="k-section">
-      {title != null && <h3 className="k-section__title">{title}</h3>}
+    <section className="section">
+      {title != null && <h3 className="section__title">{title}</h3>}
       {children}
     </section>
   );

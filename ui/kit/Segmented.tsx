@@ -32,7 +32,7 @@ export function Segmented<V extends string>({ options, value, size = 'md', ariaL
       ref={groupRef}
       role="radiogroup"
       aria-label={ariaLabel}
-      className={cx('k-segmented', size === 'sm' && 'k-segmented--sm')}
+      className={cx('segmented', size === 'sm' && 'segmented--sm')}
       onKeyDown={onKeyDown}
     >
       {options.map((option, index) => {
@@ -46,7 +46,7 @@ export function Segmented<V extends string>({ options, value, size = 'md', ariaL
             aria-label={option.label == null ? option.hint : undefined}
             title={option.hint}
             tabIndex={on || (chosen < 0 && index === 0) ? 0 : -1}
-            className={cx('k-segmented__option', on && 'is-on')}
+            className={cx('segmented__option', on && 'is-on')}
             onClick={() => onChange(option.value)}
           >
             {option.icon != null && renderIcon(option.icon, 14)}

@@ -29,14 +29,14 @@ export function Select({ options, value, placeholder, invalid, size = 'md', onCh
   });
 
   return (
-    <span className={cx('k-select', size === 'sm' && 'k-select--sm', isInvalid && 'is-invalid', className)}>
+    <span className={cx('select', size === 'sm' && 'select--sm', isInvalid && 'is-invalid', className)}>
       <select
         ref={ref}
         id={id ?? field?.id}
         aria-describedby={field?.describedBy}
         aria-invalid={isInvalid || undefined}
         {...rest}
-        className="k-select__el"
+        className="select__el"
         onChange={(event) => onChange?.(event.target.value)}
       >
         {placeholder != null && <option value="">{placeholder}</option>}
@@ -46,7 +46,7 @@ export function Select({ options, value, placeholder, invalid, size = 'md', onCh
           </option>
         ))}
       </select>
-      <IconChevronDown size={14} className="k-select__chevron" />
+      <IconChevronDown size={14} className="select__chevron" />
     </span>
   );
 }

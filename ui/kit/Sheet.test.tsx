@@ -107,7 +107,7 @@ describe('Sheet with a dialog on top', () => {
       </Sheet>,
     );
     expect(screen.getByRole('dialog', { name: 'Detalii' })).toBeInTheDocument();
-    await user.click(document.querySelector('.k-backdrop') as Element);
+    await user.click(document.querySelector('.backdrop') as Element);
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });

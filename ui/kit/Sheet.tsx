@@ -33,29 +33,29 @@ export function Sheet({ open, onClose, title, subtitle, actions, footer, width =
   const name = typeof title === 'string' || typeof title === 'number' ? String(title) : 'Detalii';
 
   return createPortal(
-    <div className="k-overlay k-overlay--sheet">
-      <div className="k-backdrop k-backdrop--sheet" aria-hidden="true" onClick={onClose} />
+    <div className="overlay overlay--sheet">
+      <div className="backdrop backdrop--sheet" aria-hidden="true" onClick={onClose} />
       <aside
         ref={panelRef}
         role="dialog"
         aria-modal="false"
         aria-label={name}
         tabIndex={-1}
-        className="k-sheet"
+        className="sheet"
         style={{ width }}
         onKeyDown={keepEnterInside}
       >
-        <div className="k-sheet__handle" aria-hidden="true" />
-        <header className="k-sheet__header">
-          <div className="k-sheet__heading">
-            {title != null && <h2 className="k-sheet__title">{title}</h2>}
-            {subtitle != null && <p className="k-sheet__subtitle">{subtitle}</p>}
+        <div className="sheet__handle" aria-hidden="true" />
+        <header className="sheet__header">
+          <div className="sheet__heading">
+            {title != null && <h2 className="sheet__title">{title}</h2>}
+            {subtitle != null && <p className="sheet__subtitle">{subtitle}</p>}
           </div>
-          {actions != null && <div className="k-sheet__actions">{actions}</div>}
+          {actions != null && <div className="sheet__actions">{actions}</div>}
           <IconButton label="Închide" icon="x" onClick={onClose} />
         </header>
-        <div className="k-sheet__body">{children}</div>
-        {footer != null && <footer className="k-sheet__footer">{footer}</footer>}
+        <div className="sheet__body">{children}</div>
+        {footer != null && <footer className="sheet__footer">{footer}</footer>}
       </aside>
     </div>,
     document.body,

@@ -3,7 +3,7 @@ import './states.css';
 
 export function SkeletonCard({ height }: { height?: number }) {
   return (
-    <div className="k-skeleton-card" style={{ height }} aria-hidden="true">
+    <div className="skeleton-card" style={{ height }} aria-hidden="true">
       <Skeleton w="40%" h={10} />
       <Skeleton w="65%" h={26} />
       <Skeleton w="30%" h={9} />

@@ -17,16 +17,16 @@ export function SkeletonTable({ columns = 5, rows = 12, header = true }: Skeleto
   const widths = typeof columns === 'number' ? Array.from({ length: columns }, () => 1) : columns;
   const template = widths.map((w) => `${w}fr`).join(' ');
   return (
-    <div className="k-skeleton-table" aria-busy="true">
+    <div className="skeleton-table" aria-busy="true">
       {header && (
-        <div className="k-skeleton-table__head" style={{ gridTemplateColumns: template }}>
+        <div className="skeleton-table__head" style={{ gridTemplateColumns: template }}>
           {widths.map((_, column) => (
             <Skeleton key={column} w="60%" h={8} />
           ))}
         </div>
       )}
       {Array.from({ length: rows }, (_, row) => (
-        <div key={row} className="k-skeleton-table__row" style={{ gridTemplateColumns: template }}>
+        <div key={row} className="skeleton-table__row" style={{ gridTemplateColumns: template }}>
           {widths.map((_, column) => (
             <Skeleton key={column} w={skeletonCellWidth(row, column)} h={9} />
           ))}

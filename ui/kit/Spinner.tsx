@@ -6,7 +6,7 @@ export type SpinnerProps = { size?: number; label?: string };
 export function Spinner({ size = 16, label }: SpinnerProps) {
   return (
     <span
-      className="k-spinner"
+      className="spinner"
       style={{ width: size, height: size }}
       {...(label ? { role: 'status', 'aria-label': label } : { 'aria-hidden': true })}
     />

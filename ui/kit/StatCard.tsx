@@ -20,21 +20,21 @@ export type StatCardProps = {
 export function StatCard({ label, icon, value, unit, tone = 'neutral', loading, hint, delta, onClick }: StatCardProps) {
   return (
     <Card onClick={onClick}>
-      <div className="k-stat">
-        <div className="k-stat__label">
+      <div className="stat">
+        <div className="stat__label">
           {icon != null && <span style={{ color: toneColor(tone) }}>{renderIcon(icon, 15)}</span>}
           {label}
         </div>
         {loading ? (
           <Skeleton w="60%" h={22} />
         ) : (
-          <div className="k-stat__value" style={tone !== 'neutral' ? { color: toneColor(tone) } : undefined}>
+          <div className="stat__value" style={tone !== 'neutral' ? { color: toneColor(tone) } : undefined}>
             {value}
-            {unit != null && <span className="k-stat__unit"> {unit}</span>}
+            {unit != null && <span className="stat__unit"> {unit}</span>}
           </div>
         )}
         {(delta != null || hint != null) && (
-          <div className="k-stat__foot">
+          <div className="stat__foot">
             {delta != null && <span style={{ color: toneColor(delta.tone) }}>{delta.label}</span>}
             {hint != null && <span>{hint}</span>}
           </div>

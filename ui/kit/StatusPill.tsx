@@ -7,8 +7,8 @@ export type StatusPillProps = { tone?: Tone; dot?: boolean; size?: 'sm' | 'md'; 
 
 export function StatusPill({ tone = 'neutral', dot = true, size = 'md', children }: StatusPillProps) {
   return (
-    <span className={cx('k-pill', size === 'sm' && 'k-pill--sm')} style={toneStyle(tone)}>
-      {dot && <span className="k-pill__dot" aria-hidden="true" />}
+    <span className={cx('pill', size === 'sm' && 'pill--sm')} style={toneStyle(tone)}>
+      {dot && <span className="pill__dot" aria-hidden="true" />}
       {children}
     </span>
   );

@@ -14,22 +14,22 @@ export type SwitchProps = {
 export function Switch({ checked, label, hint, disabled, ariaLabel, onChange }: SwitchProps) {
   const name = ariaLabel ?? (typeof label === 'string' ? label : undefined);
   return (
-    <label className={cx('k-switch', disabled && 'is-disabled')}>
+    <label className={cx('switch', disabled && 'is-disabled')}>
       <button
         type="button"
         role="switch"
         aria-checked={checked}
         aria-label={name}
         disabled={disabled}
-        className={cx('k-switch__track', checked && 'is-on')}
+        className={cx('switch__track', checked && 'is-on')}
         onClick={() => onChange?.(!checked)}
       >
-        <span className="k-switch__knob" />
+        <span className="switch__knob" />
       </button>
       {(label != null || hint != null) && (
-        <span className="k-check__text">
-          {label != null && <span className="k-check__label">{label}</span>}
-          {hint != null && <span className="k-check__hint">{hint}</span>}
+        <span className="check__text">
+          {label != null && <span className="check__label">{label}</span>}
+          {hint != null && <span className="check__hint">{hint}</span>}
         </span>
       )}
     </label>

@@ -28,7 +28,7 @@ export function Tabs<V extends string>({ tabs, value, ariaLabel, onChange }: Tab
   };
 
   return (
-    <div ref={listRef} role="tablist" aria-label={ariaLabel} className="k-tabs" onKeyDown={onKeyDown}>
+    <div ref={listRef} role="tablist" aria-label={ariaLabel} className="tabs" onKeyDown={onKeyDown}>
       {tabs.map((tab, index) => {
         const on = index === chosen;
         return (
@@ -39,12 +39,12 @@ export function Tabs<V extends string>({ tabs, value, ariaLabel, onChange }: Tab
             role="tab"
             aria-selected={on}
             tabIndex={on || (chosen < 0 && index === 0) ? 0 : -1}
-            className={cx('k-tab', on && 'is-on')}
+            className={cx('tab', on && 'is-on')}
             onClick={() => onChange(tab.value)}
           >
             {tab.icon != null && renderIcon(tab.icon, 15)}
             {tab.label}
-            {tab.count != null && <span className="k-tab__count">{tab.count}</span>}
+            {tab.count != null && <span className="tab__count">{tab.count}</span>}
           </button>
         );
       })}

@@ -12,21 +12,21 @@ export type ToastProps = { toast: ToastItem; onClose: () => void };
 export function Toast({ toast, onClose }: ToastProps) {
   const Icon = toast.tone === 'ok' ? IconCheck : toast.tone === 'info' ? IconInfo : IconWarning;
   return (
-    <div className="k-toast" role={toast.tone === 'error' ? 'alert' : 'status'} style={toneStyle(TONES[toast.tone])}>
-      <span className="k-toast__icon" aria-hidden="true">
+    <div className="toast" role={toast.tone === 'error' ? 'alert' : 'status'} style={toneStyle(TONES[toast.tone])}>
+      <span className="toast__icon" aria-hidden="true">
         <Icon size={16} />
       </span>
-      <div className="k-toast__text">
-        <div className="k-toast__title">{toast.title}</div>
+      <div className="toast__text">
+        <div className="toast__title">{toast.title}</div>
         {toast.description != null && toast.description !== '' && (
-          <div className="k-toast__description">{toast.description}</div>
+          <div className="toast__description">{toast.description}</div>
         )}
       </div>
       {toast.action && (
         <Button
           size="sm"
           variant="ghost"
-          className="k-toast__action"
+          className="toast__action"
           onClick={() => {
             toast.action?.onClick();
             onClose();

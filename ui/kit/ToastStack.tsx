@@ -8,7 +8,7 @@ export function ToastStack() {
   const toasts = useSyncExternalStore(subscribeToasts, getToasts, getToasts);
   useEffect(registerToastStack, []);
   return (
-    <div className="k-toast-stack" aria-live="polite" aria-label="Notificări">
+    <div className="toast-stack" aria-live="polite" aria-label="Notificări">
       {toasts.map((item) => (
         <Toast key={item.id} toast={item} onClose={() => removeToast(item.id)} />
       ))}

@@ -5,5 +5,5 @@ import './layout.css';
 export type ToolbarProps = { bordered?: boolean; children?: ReactNode };
 
 export function Toolbar({ bordered = true, children }: ToolbarProps) {
-  return <div className={cx('k-toolbar', bordered && 'k-toolbar--bordered')}>{children}</div>;
+  return <div className={cx('toolbar', bordered && 'toolbar--bordered')}>{children}</div>;
 }

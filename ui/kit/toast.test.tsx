@@ -13,21 +13,21 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const titles = () => Array.from(document.querySelectorAll('.k-toast__title'), (node) => node.textContent);
+const titles = () => Array.from(document.querySelectorAll('.toast__title'), (node) => node.textContent);
 
 describe('toast without a stack on the page', () => {
   it('draws its own container on first use', () => {
     act(() => void toast('Salvat'));
-    const host = document.querySelector('.k-toast-host');
+    const host = document.querySelector('.toast-host');
     expect(host).toHaveTextContent('Salvat');
     act(() => void toast('Încă o dată'));
-    expect(document.querySelectorAll('.k-toast-host')).toHaveLength(1);
+    expect(document.querySelectorAll('.toast-host')).toHaveLength(1);
   });
 });
 
 describe('toast', () => {
   beforeEach(() => {
-    document.querySelector('.k-toast-host')?.remove();
+    document.querySelector('.toast-host')?.remove();
     render(<ToastStack />);
   });
 

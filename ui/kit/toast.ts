@@ -11,7 +11,7 @@ function ensureStack(): void {
   if (drawn || hasToastStack() || typeof document === 'undefined') return;
   drawn = true;
   const container = document.createElement('div');
-  container.className = 'k-toast-host';
+  container.className = 'toast-host';
   document.body.appendChild(container);
   createRoot(container).render(createElement(ToastStack));
 }

@@ -111,8 +111,8 @@ function PaletteDialog({ modules, recent, onChooseModule, onChooseRoute }: Comma
   const count = rows.length;
 
   return createPortal(
-    <div className="k-overlay k-overlay--center shell-palette-overlay">
-      <div className="k-backdrop k-backdrop--dialog" aria-hidden="true" onMouseDown={paletteControl.close} />
+    <div className="overlay overlay--center shell-palette-overlay">
+      <div className="backdrop backdrop--dialog" aria-hidden="true" onMouseDown={paletteControl.close} />
       <div ref={panelRef} role="dialog" aria-modal="true" aria-label="Caută o funcție din meniu" className="shell-palette" onKeyDown={onKeyDown}>
         <div className="shell-palette__field">
           <ModuleIcon name="search" size={18} />

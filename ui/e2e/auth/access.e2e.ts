@@ -53,13 +53,13 @@ describe('privacy consent, roles and associations', () => {
     const switcher = page.getByRole('button', { name: /^Ap\. .*\(2\)$/ });
     await switcher.waitFor();
     const before = await switcher.innerText();
-    await page.locator('.k-page').evaluate((element) => element.setAttribute('data-before-switch', ''));
+    await page.locator('.page').evaluate((element) => element.setAttribute('data-before-switch', ''));
 
     await switcher.click();
     await page.getByRole('option', { selected: false }).first().click();
     await expect.poll(() => switcher.innerText()).not.toBe(before);
-    await page.locator('.k-page').waitFor();
-    expect(await page.locator('.k-page[data-before-switch]').count()).toBe(0);
+    await page.locator('.page').waitFor();
+    expect(await page.locator('.page[data-before-switch]').count()).toBe(0);
   });
 
   it('switching the association rebuilds the page and reloads the permissions', async () => {
@@ -70,7 +70,7 @@ describe('privacy consent, roles and associations', () => {
     await expect.poll(() => entry(page, 'e-Factura ANAF').count()).toBe(0);
     await page.goto(new URL('/dashboard?year=2024&month=3', peers.service.url).toString());
     await page.locator('.shell-header').getByText('Martie 2024').waitFor();
-    await page.locator('.k-page').evaluate((element) => element.setAttribute('data-before-switch', ''));
+    await page.locator('.page').evaluate((element) => element.setAttribute('data-before-switch', ''));
 
     const permissionTenants: string[] = [];
     page.on('request', (request) => {
@@ -86,7 +86,7 @@ describe('privacy consent, roles and associations', () => {
     expect(new Set(permissionTenants).size).toBe(1);
     expect(await page.evaluate(() => localStorage.getItem('treplinor.tenantId'))).toBe(permissionTenants[0]);
     expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe('/dashboard?year=2024&month=3');
-    expect(await page.locator('.k-page').count()).toBe(1);
-    expect(await page.locator('.k-page[data-before-switch]').count()).toBe(0);
+    expect(await page.locator('.page').count()).toBe(1);
+    expect(await page.locator('.page[data-before-switch]').count()).toBe(0);
   });
 });

@@ -2,17 +2,14 @@ import os from 'node:os';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { openApp } from '../harness/browser';
-import { demoEmail, signIn } from '../harness/signIn';
+import { openSignedIn } from '../harness/signIn';
 import { useServiceAndBrowser } from '../harness/suite';
 
 describe('the apartments register', () => {
   const peers = useServiceAndBrowser();
 
   async function openRegister(account = 'demo.admin'): Promise<Page> {
-    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
-    await signIn(page, await demoEmail(account));
-    await page.goto(new URL('/admin/apartments', peers.service.url).toString());
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, account, '/admin/apartments');
     await page.getByRole('grid', { name: 'Apartamente' }).or(page.locator('[aria-label="Apartamente"]')).first().waitFor();
     await page.getByText('Total', { exact: true }).waitFor();
     return page;
@@ -25,22 +22,22 @@ describe('the apartments register', () => {
   it('shows the grouped default order, filters as you type and sorts by balance', async () => {
     const page = await openRegister();
     // Groups come in building/staircase order, numbers in house order inside them.
-    const bands = await grid(page).locator('.b-group-label').allInnerTexts();
+    const bands = await grid(page).locator('.apartments-group-label').allInnerTexts();
     expect(bands[0]).toMatch(/^Bloc /);
     expect(await firstNumbers(page, 3)).toEqual(['1', '2', '3']);
 
     await page.keyboard.press('/');
     await page.keyboard.type('12');
-    await page.waitForFunction(() => document.querySelectorAll('.b-group-label').length >= 1);
+    await page.waitForFunction(() => document.querySelectorAll('.apartments-group-label').length >= 1);
     for (const text of await firstNumbers(page, 20)) expect(text).toContain('12');
     await page.keyboard.press('Escape');
 
     await page.getByText('Sold lei', { exact: true }).click();
-    expect(await grid(page).locator('.b-group-label').count()).toBe(0);
+    expect(await grid(page).locator('.apartments-group-label').count()).toBe(0);
     const firstBalance = await grid(page).locator('[role="row"]').nth(1).innerText();
     expect(firstBalance).toMatch(/\d/);
     await page.getByRole('button', { name: 'Grupează după bloc' }).click();
-    await grid(page).locator('.b-group-label').first().waitFor();
+    await grid(page).locator('.apartments-group-label').first().waitFor();
     await page.context().close();
   });
 
@@ -68,7 +65,7 @@ describe('the apartments register', () => {
 
   async function fillNewUnit(page: Page, number: string) {
     await page.keyboard.press('n');
-    const form = page.locator('.b-form');
+    const form = page.getByRole('dialog', { name: 'Apartament nou' });
     await form.getByRole('textbox', { name: /^Număr/ }).fill(number);
     const building = form.getByRole('combobox', { name: /^Bloc/ });
     if ((await building.inputValue()) === '') await building.selectOption({ index: 1 });
@@ -115,7 +112,7 @@ describe('the apartments register', () => {
     const page = await openRegister('demo.cenzor');
     expect(await page.getByRole('button', { name: 'Adaugă apartament' }).count()).toBe(0);
     await grid(page).locator('[role="row"]').nth(2).dblclick();
-    await page.locator('.b-facts').waitFor();
+    await page.locator('.apartments-facts').waitFor();
     expect(await page.getByRole('button', { name: 'Editează' }).count()).toBe(0);
     await page.emulateMedia({ colorScheme: 'dark' });
     await page.screenshot({ path: path.join(os.tmpdir(), 'treplinor-apartments-dark.png') });

@@ -5,8 +5,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { openApp } from '../harness/browser';
-import { demoEmail, signIn } from '../harness/signIn';
+import { openSignedIn } from '../harness/signIn';
 import { useServiceAndBrowser } from '../harness/suite';
 
 const run = promisify(execFile);
@@ -25,16 +24,14 @@ describe('the expense columns screen', () => {
   }
 
   async function openColumns(account = 'demo.admin'): Promise<{ page: Page; tenant: number }> {
-    const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
-    await signIn(page, await demoEmail(account));
-    await page.goto(new URL('/admin/expense-columns', peers.service.url).toString());
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, account, '/admin/expense-columns');
     await page.getByText('Apă rece', { exact: true }).first().waitFor();
     const stored = await page.evaluate(() => localStorage.getItem('treplinor.tenantId'));
     return { page, tenant: Number(String(stored).replace(/\D/g, '')) };
   }
 
   const grid = (page: Page) => page.locator('[aria-label="Coloane"]').first();
-  const shownNames = (page: Page) => grid(page).locator('.x-name__text').allInnerTexts();
+  const shownNames = (page: Page) => grid(page).locator('.expense-columns-name__text').allInnerTexts();
   const storedOrder = async (tenant: number) =>
     (await query(`SELECT name FROM expense_categories WHERE tenant_id = ${tenant} ORDER BY display_order, id`)).map((row) => row[0]);
   const stored = async (tenant: number, name: string, columns: string) =>
@@ -107,7 +104,7 @@ describe('the expense columns screen', () => {
     await page.getByRole('switch', { name: 'Se afișează: Curățenie' }).click();
     await page.getByText('Coloana nu mai apare pe listă').waitFor();
     await expect.poll(async () => (await stored(tenant, 'Curățenie', 'is_active'))?.[0]).toBe('0');
-    expect(await grid(page).locator('.x-name__text.is-hidden', { hasText: 'Curățenie' }).count()).toBe(1);
+    expect(await grid(page).locator('.expense-columns-name__text.is-hidden', { hasText: 'Curățenie' }).count()).toBe(1);
 
     await page.getByRole('switch', { name: 'Arată și coloanele ascunse' }).click();
     await page.getByText('Șterge filtrele').first().waitFor();
@@ -122,7 +119,7 @@ describe('the expense columns screen', () => {
     await dialog.getByRole('button', { name: 'Scoate coloana' }).click();
     await page.getByText('Coloana a fost dezactivată').waitFor();
     expect(await stored(tenant, 'Administrare', 'is_active')).toEqual(['0']);
-    await grid(page).locator('.x-name__text.is-hidden', { hasText: 'Administrare' }).waitFor();
+    await grid(page).locator('.expense-columns-name__text.is-hidden', { hasText: 'Administrare' }).waitFor();
     await page.context().close();
   });
 

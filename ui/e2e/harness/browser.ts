@@ -1,4 +1,4 @@
-import { chromium, type Browser, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
 
 const chromiumPath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 
@@ -24,11 +24,53 @@ export async function launchBrowser(): Promise<BrowserHandle> {
   return { browser, close: () => browser.close() };
 }
 
-/** Opens a page of the UI and waits until the application has mounted. */
-export async function openApp(browser: Browser, baseUrl: string, route = '/', viewport = { width: 1440, height: 900 }): Promise<Page> {
-  const context = await browser.newContext({ viewport, locale: 'ro-RO' });
+export interface Viewport {
+  width: number;
+  height: number;
+}
+
+/** A signed-in session as the service's sign-in answers it. */
+export interface ServiceSession {
+  token: string;
+  user: unknown;
+}
+
+export interface AppContextOptions {
+  viewport?: Viewport;
+  /** Starts signed in with this session instead of at the sign-in form. */
+  session?: ServiceSession;
+}
+
+/**
+ * A browser context whose pages talk to the test's own service. The UI's default address is the build setting
+ * (the local service on its usual port), so the first page of the context stores the service's address, as a
+ * user would at sign-in, and the session when one is given; later pages keep whatever the UI made of them.
+ */
+export async function newAppContext(browser: Browser, serviceUrl: string, options: AppContextOptions = {}): Promise<BrowserContext> {
+  const context = await browser.newContext({ viewport: options.viewport ?? { width: 1440, height: 900 }, locale: 'ro-RO' });
+  const seed = { apiBase: `${new URL(serviceUrl).origin}/api/v1`, session: options.session ?? null };
+  await context.addInitScript((values: typeof seed) => {
+    if (localStorage.getItem('treplinor.storageVersion') !== null) return;
+    localStorage.setItem('treplinor.storageVersion', '3');
+    localStorage.setItem('treplinor.apiBase', values.apiBase);
+    if (values.session) {
+      localStorage.setItem('treplinor.token', values.session.token);
+      localStorage.setItem('treplinor.user', JSON.stringify(values.session.user));
+    }
+  }, seed);
+  return context;
+}
+
+/** Opens a page and waits until the application has mounted. */
+export async function openPage(context: BrowserContext, url: string): Promise<Page> {
   const page = await context.newPage();
-  await page.goto(new URL(route, baseUrl).toString());
+  await page.goto(url);
   await page.waitForFunction(() => document.documentElement.dataset.mounted === '1');
   return page;
+}
+
+/** Opens a page of the UI, signed out, and waits until the application has mounted. */
+export async function openApp(browser: Browser, baseUrl: string, route = '/', viewport?: Viewport): Promise<Page> {
+  const context = await newAppContext(browser, baseUrl, viewport ? { viewport } : {});
+  return openPage(context, new URL(route, baseUrl).toString());
 }

@@ -133,7 +133,7 @@ describe('DataTable in Chromium', () => {
     const clientWidth = await page.getByRole('grid').evaluate((element) => element.clientWidth);
     expect(Math.round(headerWidths.reduce((a, b) => a + b, 0))).toBe(clientWidth);
 
-    const secondary = await page.locator('[data-index="0"] .k-table__secondary').textContent();
+    const secondary = await page.locator('[data-index="0"] .table__secondary').textContent();
     expect(secondary).toContain('Activ');
     const rowHeight = await page.locator('[data-index="0"]').evaluate((row) => row.getBoundingClientRect().height);
     expect(rowHeight).toBe(36 + 18);

@@ -17,9 +17,9 @@ async function numberedPdf(pages: number): Promise<string> {
 }
 
 const drawnPages = (page: Page) =>
-  page.$$eval('.k-pdf__page[data-drawn]', (pages) => pages.map((element) => Number((element as HTMLElement).dataset.page)));
-const canvasCount = (page: Page) => page.locator('.k-pdf__page canvas').count();
-const indicator = (page: Page) => page.locator('.k-pdf__page-indicator').textContent();
+  page.$$eval('.pdf__page[data-drawn]', (pages) => pages.map((element) => Number((element as HTMLElement).dataset.page)));
+const canvasCount = (page: Page) => page.locator('.pdf__page canvas').count();
+const indicator = (page: Page) => page.locator('.pdf__page-indicator').textContent();
 // The engine's first load and the opening of a long document take longer than a poll's default second.
 const eventually = <T,>(read: () => Promise<T>) => expect.poll(read, { timeout: 15_000 });
 
@@ -70,7 +70,7 @@ describe('PdfViewer in Chromium', () => {
       if (pageTen) element.scrollTop = pageTen.offsetTop + pageTen.offsetHeight / 2 - element.clientHeight / 3;
     });
     await eventually(() => indicator(page)).toBe('Pagina 10 din 200');
-    const zoom = page.locator('.k-pdf__zoom');
+    const zoom = page.locator('.pdf__zoom');
     const percent = async () => Number((await zoom.textContent())?.replace('%', ''));
     const before = await percent();
 
@@ -95,7 +95,7 @@ describe('PdfViewer in Chromium', () => {
     await eventually(() => indicator(page)).toBe('Pagina 1 din 3');
     await page.waitForTimeout(500);
     expect(await indicator(page)).toBe('Pagina 1 din 3');
-    expect(await page.locator('.k-pdf__page').count()).toBe(3);
+    expect(await page.locator('.pdf__page').count()).toBe(3);
   });
 
   it('reports corrupt bytes and opens them again on retry', async () => {

@@ -1,6 +1,7 @@
 import type { Browser, Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { useServiceAndBrowser } from '../harness/suite';
+import { newAppContext } from '../harness/browser';
 import { demoEmail, signIn } from '../harness/signIn';
 
 interface HostPlan {
@@ -51,7 +52,7 @@ const calls = (page: Page) => page.evaluate(() => (window as unknown as { __host
 const releaseDownload = (page: Page) => page.evaluate(() => (window as unknown as { __releaseDownload: () => void }).__releaseDownload());
 
 async function signedInWithHost(browser: Browser, url: string, plan: HostPlan): Promise<Page> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ro-RO' });
+  const context = await newAppContext(browser, url, { viewport: { width: 1280, height: 800 } });
   await context.addInitScript(fakeUpdaterHost, plan);
   const page = await context.newPage();
   await page.goto(new URL('/login', url).toString());

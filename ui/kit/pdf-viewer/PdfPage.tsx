@@ -67,8 +67,8 @@ function PdfPageImpl({ pdf, index, top, left, width, height, draw, onError }: Pd
   }, [pdf, index, width, height, draw, onError]);
 
   return (
-    <div ref={frame} className="k-pdf__page" data-page={index + 1} style={{ top, left, width, height }}>
-      <div ref={holder} className="k-pdf__canvas" />
+    <div ref={frame} className="pdf__page" data-page={index + 1} style={{ top, left, width, height }}>
+      <div ref={holder} className="pdf__canvas" />
     </div>
   );
 }

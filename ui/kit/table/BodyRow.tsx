@@ -31,7 +31,7 @@ type BodyRowProps<T> = {
 function textCell(content: ReactNode): ReactNode {
   if (typeof content !== 'string' && typeof content !== 'number') return content;
   return (
-    <span className="k-table__text" title={String(content)}>
+    <span className="table__text" title={String(content)}>
       {content}
     </span>
   );
@@ -53,7 +53,7 @@ function BodyRowImpl<T>(props: BodyRowProps<T>) {
       aria-selected={props.selectable ? props.selected : undefined}
       data-index={index}
       className={cx(
-        'k-table__row k-table__row--body',
+        'table__row table__row--body',
         secondary.length > 0 && 'has-secondary',
         props.tone && props.tone !== 'neutral' && 'has-tone',
         props.selected && 'is-selected',
@@ -65,7 +65,7 @@ function BodyRowImpl<T>(props: BodyRowProps<T>) {
       onDoubleClick={(event) => props.onDoubleClick(event, index)}
     >
       {layout.selectionWidth > 0 && (
-        <div role="gridcell" className={cx('k-table__cell k-table__select', layout.frozen && 'is-frozen')}>
+        <div role="gridcell" className={cx('table__cell table__select', layout.frozen && 'is-frozen')}>
           <Checkbox checked={props.selected} ariaLabel={`Selectează rândul ${index + 1}`} onChange={() => props.onToggle(index)} />
         </div>
       )}
@@ -76,7 +76,7 @@ function BodyRowImpl<T>(props: BodyRowProps<T>) {
             key={column.key}
             role="gridcell"
             className={cx(
-              'k-table__cell',
+              'table__cell',
               `is-${columnAlign(column)}`,
               column.numeric && 'is-numeric',
               column.identity && 'is-identity',
@@ -90,13 +90,13 @@ function BodyRowImpl<T>(props: BodyRowProps<T>) {
           </div>
         );
       })}
-      {layout.toggleWidth > 0 && <div role="presentation" className="k-table__cell" />}
-      {layout.filler > 0 && <div role="presentation" className="k-table__cell k-table__filler" />}
+      {layout.toggleWidth > 0 && <div role="presentation" className="table__cell" />}
+      {layout.filler > 0 && <div role="presentation" className="table__cell table__filler" />}
       {secondary.length > 0 && (
-        <div role="presentation" className="k-table__secondary" style={{ paddingLeft: layout.selectionWidth + 12 }}>
+        <div role="presentation" className="table__secondary" style={{ paddingLeft: layout.selectionWidth + 12 }}>
           {secondary.map((column) => (
-            <span key={column.key} className="k-table__secondary-item">
-              <span className="k-table__secondary-label">{column.shortLabel ?? columnLabel(column) ?? column.key}</span>{' '}
+            <span key={column.key} className="table__secondary-item">
+              <span className="table__secondary-label">{column.shortLabel ?? columnLabel(column) ?? column.key}</span>{' '}
               {cellContent(column, row, index)}
             </span>
           ))}

@@ -16,8 +16,8 @@ export function FooterRow<T>({ placed, layout, template, rowIndex, footer }: Foo
   const columnFooters = placed.some(({ column }) => column.footer != null);
   if (!columnFooters) {
     return (
-      <div role="row" aria-rowindex={rowIndex} className="k-table__row k-table__row--foot">
-        <div role="gridcell" className="k-table__cell k-table__foot-span" style={{ paddingLeft: layout.selectionWidth + 12 }}>
+      <div role="row" aria-rowindex={rowIndex} className="table__row table__row--foot">
+        <div role="gridcell" className="table__cell table__foot-span" style={{ paddingLeft: layout.selectionWidth + 12 }}>
           {footer}
         </div>
       </div>
@@ -25,14 +25,14 @@ export function FooterRow<T>({ placed, layout, template, rowIndex, footer }: Foo
   }
   const firstFree = footer != null ? placed.findIndex(({ column }) => column.footer == null) : -1;
   return (
-    <div role="row" aria-rowindex={rowIndex} className="k-table__row k-table__row--foot" style={{ gridTemplateColumns: template }}>
-      {layout.selectionWidth > 0 && <div role="presentation" className={cx('k-table__cell', layout.frozen && 'is-frozen k-table__select')} />}
+    <div role="row" aria-rowindex={rowIndex} className="table__row table__row--foot" style={{ gridTemplateColumns: template }}>
+      {layout.selectionWidth > 0 && <div role="presentation" className={cx('table__cell', layout.frozen && 'is-frozen table__select')} />}
       {placed.map(({ column, slot }, i) => (
         <div
           key={column.key}
           role="gridcell"
           className={cx(
-            'k-table__cell',
+            'table__cell',
             `is-${columnAlign(column)}`,
             column.numeric && 'is-numeric',
             slot.frozenLeft !== null && 'is-frozen',
@@ -43,8 +43,8 @@ export function FooterRow<T>({ placed, layout, template, rowIndex, footer }: Foo
           {i === firstFree ? footer : column.footer}
         </div>
       ))}
-      {layout.toggleWidth > 0 && <div role="presentation" className="k-table__cell" />}
-      {layout.filler > 0 && <div role="presentation" className="k-table__cell k-table__filler" />}
+      {layout.toggleWidth > 0 && <div role="presentation" className="table__cell" />}
+      {layout.filler > 0 && <div role="presentation" className="table__cell table__filler" />}
     </div>
   );
 }

@@ -22,9 +22,9 @@ const ARIA_SORT = { asc: 'ascending', desc: 'descending' } as const;
 
 export function HeaderRow<T>({ placed, layout, template, sort, onSort, check, onToggleAll, onToggleExpanded }: HeaderRowProps<T>) {
   return (
-    <div role="row" aria-rowindex={1} className="k-table__row k-table__row--head" style={{ gridTemplateColumns: template }}>
+    <div role="row" aria-rowindex={1} className="table__row table__row--head" style={{ gridTemplateColumns: template }}>
       {layout.selectionWidth > 0 && (
-        <div role="columnheader" className={cx('k-table__cell k-table__select', layout.frozen && 'is-frozen')}>
+        <div role="columnheader" className={cx('table__cell table__select', layout.frozen && 'is-frozen')}>
           <Checkbox
             checked={check === 'all'}
             indeterminate={check === 'some'}
@@ -46,7 +46,7 @@ export function HeaderRow<T>({ placed, layout, template, sort, onSort, check, on
             aria-sort={sortable ? (dir ? ARIA_SORT[dir] : 'none') : undefined}
             title={title}
             className={cx(
-              'k-table__cell k-table__head-cell',
+              'table__cell table__head-cell',
               `is-${columnAlign(column)}`,
               slot.frozenLeft !== null && 'is-frozen',
               slot.lastFrozen && 'is-last-frozen',
@@ -55,26 +55,26 @@ export function HeaderRow<T>({ placed, layout, template, sort, onSort, check, on
             style={frozenStyle(slot.frozenLeft)}
           >
             {sortable ? (
-              <button type="button" className={cx('k-table__sort', dir && 'is-sorted')} onClick={() => onSort(column)}>
-                <span className="k-table__head-text">{content}</span>
-                <span className="k-table__sort-icon" aria-hidden="true">
+              <button type="button" className={cx('table__sort', dir && 'is-sorted')} onClick={() => onSort(column)}>
+                <span className="table__head-text">{content}</span>
+                <span className="table__sort-icon" aria-hidden="true">
                   {dir === 'asc' ? <IconChevronUp size={13} /> : dir === 'desc' ? <IconChevronDown size={13} /> : <IconChevronsUpDown size={13} />}
                 </span>
               </button>
             ) : (
-              <span className="k-table__head-text">{content}</span>
+              <span className="table__head-text">{content}</span>
             )}
           </div>
         );
       })}
       {layout.toggle && (
-        <div role="columnheader" className="k-table__cell k-table__head-cell k-table__toggle">
-          <button type="button" className="k-table__toggle-button" aria-expanded={layout.toggle.expanded} onClick={onToggleExpanded}>
+        <div role="columnheader" className="table__cell table__head-cell table__toggle">
+          <button type="button" className="table__toggle-button" aria-expanded={layout.toggle.expanded} onClick={onToggleExpanded}>
             {layout.toggle.expanded ? 'Ascunde' : `+ ${layout.toggle.count} ${layout.toggle.count === 1 ? 'coloană' : 'coloane'}`}
           </button>
         </div>
       )}
-      {layout.filler > 0 && <div role="presentation" className="k-table__cell k-table__filler" />}
+      {layout.filler > 0 && <div role="presentation" className="table__cell table__filler" />}
     </div>
   );
 }

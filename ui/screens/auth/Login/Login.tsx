@@ -170,9 +170,7 @@ export function Login() {
             {busy ? 'Se conectează…' : 'Autentificare'}
           </Button>
           <GoogleSignInButton />
-          <p className="auth-muted">
-            Nu ai cont? <Link className="auth-link" to="/register">Creează cont</Link>
-          </p>
+          {/* "Creează cont" comes back with the registration page; until then it would lead nowhere. */}
           <div>
             <Button variant="ghost" size="sm" onClick={() => ThemeStore.toggle()}>
               {theme.isDark ? '☀︎ Temă luminoasă' : '☾ Temă întunecată'}

@@ -58,7 +58,7 @@ export function SecondFactorForm({ tempToken, onVerified, onBack }: SecondFactor
 
   return (
     <form className="auth-form" onSubmit={submit} noValidate>
-      <div className="k-state__icon" aria-hidden="true" style={{ justifySelf: 'start' }}>
+      <div className="state__icon" aria-hidden="true" style={{ justifySelf: 'start' }}>
         <IconCheck size={22} />
       </div>
       <h2 className="auth-card__title">Verificare în doi pași</h2>

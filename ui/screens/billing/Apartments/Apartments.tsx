@@ -1,100 +1,85 @@
-import { startTransition, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Button } from '../../../kit/Button';
 import { DataTable } from '../../../kit/DataTable';
-import { useDiscardGuard } from '../../../kit/useDiscardGuard';
 import { ErrorState } from '../../../kit/ErrorState';
 import { FilterBar } from '../../../kit/FilterBar';
 import { Page } from '../../../kit/Page';
 import { PageHeader } from '../../../kit/PageHeader';
 import { SearchField } from '../../../kit/SearchField';
 import { Select } from '../../../kit/Select';
-import { Sheet } from '../../../kit/Sheet';
+import { EditorSheet } from '../../../kit/screen/EditorSheet';
+import { useRecordEditor } from '../../../kit/screen/useRecordEditor';
+import { useResource } from '../../../kit/screen/useResource';
 import { toast } from '../../../kit/toast';
 import type { SortState } from '../../../kit/table/sortRows';
 import { useScreenShortcuts, isTypingTarget } from '../../../kit/useScreenShortcuts';
-import { formErrorsFromService } from '../../../core/formErrorsFromService';
-import { useAuthState } from '../../../core/useAuthState';
+import { compareApartmentNumbers } from '../../../core/text';
+import { useModuleAccess } from '../../../core/useModuleAccess';
 import {
   createUnit,
   deactivateUnit,
-  loadAllUnits,
+  listApartments,
   loadPaperlessSummary,
   loadUnit,
   saveUnit,
   setPaperless,
   type PaperlessSummary,
-} from './apartmentCalls';
-import { loadStaircases, type StaircaseItem } from '../../../core/apartmentCatalogue/catalogueCalls';
-import { unitColumns, type GridItem, type Totals } from './apartmentColumns';
-import type { Unit } from './apartmentTypes';
-import { DeactivateDialog } from './DeactivateDialog';
-import { canManageUnits } from './canManageUnits';
-import { knownStructure } from './knownStructure';
-import { UnitForm } from './UnitForm';
-import { UnitPanel } from './UnitPanel';
+} from '../../../domain/apartments/apartmentCalls';
+import type { Unit } from '../../../domain/apartments/apartmentTypes';
+import { activeFilterCount, filterRows, NO_FILTERS, withBuilding, type UnitFilters } from '../../../domain/apartments/unitFilters';
 import {
   EMPTY_UNIT_FORM,
   UNIT_SERVICE_FIELDS,
   editValues,
   isDirty,
   validateUnit,
-  type UnitFormErrors,
+  type UnitFormField,
   type UnitFormValues,
-} from './unitForm';
-import { activeFilterCount, filterRows, NO_FILTERS, withBuilding, type UnitFilters } from './unitFilters';
-import { compareApartmentNumbers } from '../../../core/text';
-import { compareDefaultOrder, groupKey, groupLabel, toUnitRow, type UnitRow } from './unitRows';
+} from '../../../domain/apartments/unitForm';
+import { compareDefaultOrder, groupKey, groupLabel, toUnitRow, type UnitRow } from '../../../domain/apartments/unitRows';
+import { loadStaircases, type StaircaseItem } from '../../../domain/staircases/staircaseCalls';
+import { unitColumns, type GridItem, type Totals } from './apartmentColumns';
+import { DeactivateDialog } from './DeactivateDialog';
+import { knownStructure } from './knownStructure';
+import { UnitForm } from './UnitForm';
+import { UnitPanel } from './UnitPanel';
 import './apartments.css';
 
 const todayIso = () => new Date().toISOString().slice(0, 10);
-type Editor = { mode: 'add' | 'edit'; values: UnitFormValues; initial: UnitFormValues; errors: UnitFormErrors; saving: boolean };
+const NO_UNITS: Unit[] = [];
+type EditorMode = 'add' | 'edit';
+
+// Each page of a long list repeats the units already shown; their rows are derived once.
+let rowCache = { today: '', rows: new WeakMap<Unit, UnitRow>() };
+function unitRowsOf(units: readonly Unit[], today: string): UnitRow[] {
+  if (rowCache.today !== today) rowCache = { today, rows: new WeakMap() };
+  const cache = rowCache.rows;
+  return units
+    .map((unit) => {
+      let row = cache.get(unit);
+      if (!row) cache.set(unit, (row = toUnitRow(unit, today)));
+      return row;
+    })
+    .sort(compareDefaultOrder);
+}
 
 export function Apartments() {
-  const auth = useAuthState();
-  const tenantRole = auth.tenants.find((tenant) => String(tenant.id) === auth.tenantId)?.role ?? null;
-  const canWrite = canManageUnits(auth.user?.is_platform_admin === true, tenantRole);
-
-  const [units, setUnits] = useState<Unit[]>([]);
-  const [loading, setLoading] = useState(true);
-  const [more, setMore] = useState(false);
-  const [loadError, setLoadError] = useState<unknown>(null);
-  const [reload, setReload] = useState(0);
+  const { canWrite } = useModuleAccess('apartamente');
+  const resource = useResource<Unit[]>(
+    ({ signal, showPartial }) => listApartments({ signal, onPage: (units, more) => more && showPartial(units) }),
+    [],
+  );
+  const units = resource.data ?? NO_UNITS;
+  const loading = resource.data === undefined && resource.loading;
+  const more = resource.partial;
   const [staircaseList, setStaircaseList] = useState<StaircaseItem[]>([]);
   const [summary, setSummary] = useState<PaperlessSummary | null>(null);
   const [filters, setFilters] = useState<UnitFilters>(NO_FILTERS);
   const [sort, setSort] = useState<SortState | null>(null);
   const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(new Set());
   const [openId, setOpenId] = useState<number | null>(null);
-  const [editor, setEditor] = useState<Editor | null>(null);
   const [deactivating, setDeactivating] = useState(false);
   const searchRef = useRef<HTMLInputElement>(null);
-
-  useEffect(() => {
-    const controller = new AbortController();
-    setUnits([]);
-    setLoading(true);
-    setLoadError(null);
-    let shown = false;
-    loadAllUnits(controller.signal, (gathered, hasMore) => {
-      const show = () => {
-        setUnits(gathered);
-        setMore(hasMore);
-        setLoading(false);
-      };
-      // Later pages yield to typing and scrolling.
-      if (shown) startTransition(show);
-      else show();
-      shown = true;
-    })
-      .catch((error: unknown) => {
-        if (controller.signal.aborted) return;
-        setMore(false);
-        setLoading(false);
-        if (shown) toast.error(error, 'Lista s-a oprit din încărcat');
-        else setLoadError(error);
-      });
-    return () => controller.abort();
-  }, [reload]);
 
   const refreshSummary = useCallback(() => {
     loadPaperlessSummary().then(setSummary, () => setSummary(null));
@@ -105,19 +90,7 @@ export function Apartments() {
   }, [canWrite, refreshSummary]);
 
   const today = todayIso();
-  // Each page of a long list repeats the units already shown; their rows are derived once.
-  const rowCache = useRef({ today, rows: new WeakMap<Unit, UnitRow>() });
-  const rows = useMemo(() => {
-    if (rowCache.current.today !== today) rowCache.current = { today, rows: new WeakMap() };
-    const cache = rowCache.current.rows;
-    return units
-      .map((unit) => {
-        let row = cache.get(unit);
-        if (!row) cache.set(unit, (row = toUnitRow(unit, today)));
-        return row;
-      })
-      .sort(compareDefaultOrder);
-  }, [units, today]);
+  const rows = useMemo(() => unitRowsOf(units, today), [units, today]);
   const structure = useMemo(() => knownStructure(rows, staircaseList), [rows, staircaseList]);
   const filtered = useMemo(() => filterRows(rows, filters), [rows, filters]);
   const searching = filters.search.trim() !== '';
@@ -158,13 +131,11 @@ export function Apartments() {
   const columns = useMemo(() => unitColumns(totals, toggleGroup, searching), [totals, toggleGroup, searching]);
 
   const openRow = rows.find((row) => row.id === openId) ?? null;
-  const dirty = editor !== null && isDirty(editor.values, editor.initial);
-  const { guard, asking: askingToDiscard, dialog: discardDialog } = useDiscardGuard(dirty);
 
   const refreshUnit = async (id: number) => {
     try {
       const unit = await loadUnit(id);
-      setUnits((current) => {
+      resource.update((current) => {
         const at = current.findIndex((u) => u.id === id);
         if (at >= 0) return current.map((u) => (u.id === id ? unit : u));
         const before = current.findIndex((u) => compareApartmentNumbers(String(u.number), String(unit.number)) > 0);
@@ -177,8 +148,43 @@ export function Apartments() {
     }
   };
 
+  const editor = useRecordEditor<UnitFormValues, UnitFormField, EditorMode>({
+    isDirty,
+    serviceFields: UNIT_SERVICE_FIELDS,
+    failureTitle: 'Nu am putut salva apartamentul',
+    validate: (values, mode) =>
+      validateUnit(values, mode, {
+        rows,
+        editingId: mode === 'edit' ? openId : null,
+        buildingName: structure.buildings.find((b) => String(b.id) === values.buildingId)?.name ?? null,
+        buildingsKnown: structure.buildings.length > 0,
+      }),
+    save: async (values, { mode, initial }) => {
+      const number = values.number.trim();
+      if (mode === 'add') {
+        const result = await resource.write(() => createUnit(values, today));
+        await refreshUnit(result.id);
+        setOpenId(result.id);
+        refreshSummary();
+        if (result.failed.length === 0) return { title: `Apartamentul ${number} a fost adăugat.` };
+        return {
+          tone: 'warn',
+          title: `Apartamentul ${number} a fost creat, dar nu s-au salvat: ${result.failed.join(', ')}. Completează-le din fișa lui.`,
+        };
+      }
+      if (openId !== null) {
+        await resource.write(() => saveUnit(openId, values, initial.persons));
+        await refreshUnit(openId);
+        refreshSummary();
+      }
+      return { title: `Apartamentul ${number} a fost salvat.` };
+    },
+  });
+  const editing = editor.state;
+  const { guard } = editor;
+
   const startAdd = () => {
-    if (!canWrite || structure.buildings.length === 0 || openId !== null || editor) return;
+    if (!canWrite || structure.buildings.length === 0 || openId !== null || editing) return;
     const values = { ...EMPTY_UNIT_FORM };
     const chosen =
       structure.buildings.length === 1 ? structure.buildings[0] : structure.buildings.find((b) => b.name === filters.building);
@@ -188,69 +194,35 @@ export function Apartments() {
       const only = staircases.length === 1 ? staircases[0] : undefined;
       if (only) values.staircaseId = String(only.id);
     }
-    setEditor({ mode: 'add', values, initial: values, errors: {}, saving: false });
+    editor.open('add', values);
   };
   const startEdit = () => {
-    if (!canWrite || !openRow || editor) return;
-    const values = editValues(openRow);
-    setEditor({ mode: 'edit', values, initial: values, errors: {}, saving: false });
+    if (!canWrite || !openRow || editing) return;
+    editor.open('edit', editValues(openRow));
   };
-
-  const save = async () => {
-    if (!editor || editor.saving) return;
-    const buildingName = structure.buildings.find((b) => String(b.id) === editor.values.buildingId)?.name ?? null;
-    const errors = validateUnit(editor.values, editor.mode, {
-      rows,
-      editingId: editor.mode === 'edit' ? openId : null,
-      buildingName,
-      buildingsKnown: structure.buildings.length > 0,
-    });
-    if (Object.keys(errors).length > 0) {
-      setEditor({ ...editor, errors });
-      return;
-    }
-    setEditor({ ...editor, errors: {}, saving: true });
-    const number = editor.values.number.trim();
-    try {
-      if (editor.mode === 'add') {
-        const result = await createUnit(editor.values, today);
-        await refreshUnit(result.id);
-        setEditor(null);
-        setOpenId(result.id);
-        if (result.failed.length === 0) toast.ok(`Apartamentul ${number} a fost adăugat.`);
-        else toast.warn(`Apartamentul ${number} a fost creat, dar nu s-au salvat: ${result.failed.join(', ')}. Completează-le din fișa lui.`);
-      } else if (openId !== null) {
-        await saveUnit(openId, editor.values, editor.initial.persons);
-        await refreshUnit(openId);
-        setEditor(null);
-        toast.ok(`Apartamentul ${number} a fost salvat.`);
-      }
-      refreshSummary();
-    } catch (error) {
-      setEditor((current) => current && { ...current, saving: false, errors: formErrorsFromService(error, UNIT_SERVICE_FIELDS) });
-    }
-  };
+  const save = () => void editor.save();
 
   const togglePaperless = async (row: UnitRow, paperless: boolean) => {
-    setUnits((current) => current.map((u) => (u.id === row.id ? { ...u, paperless_slips: paperless } : u)));
+    const setFlag = (value: boolean) => resource.update((current) => current.map((u) => (u.id === row.id ? { ...u, paperless_slips: value } : u)));
+    setFlag(paperless);
     try {
-      await setPaperless(row.id, paperless);
+      await resource.write(() => setPaperless(row.id, paperless));
       refreshSummary();
     } catch (error) {
-      setUnits((current) => current.map((u) => (u.id === row.id ? { ...u, paperless_slips: !paperless } : u)));
+      setFlag(!paperless);
       toast.error(error, 'Nu am putut salva opțiunea');
     }
   };
 
-  useScreenShortcuts({ searchRef, onNew: startAdd, onSave: editor ? () => void save() : undefined, enabled: !deactivating && !askingToDiscard });
+  useScreenShortcuts({ searchRef, onNew: startAdd, onSave: editing ? save : undefined, enabled: !deactivating && !editor.asking });
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.ctrlKey || event.metaKey || event.altKey || isTypingTarget(event.target) || deactivating) return;
       if (document.querySelector('[role="dialog"][aria-modal="true"]')) return;
-      if ((event.key === 'e' || event.key === 'E') && openRow && !editor && canWrite) {
+      if ((event.key === 'e' || event.key === 'E') && openRow && !editing && canWrite) {
         event.preventDefault();
         startEdit();
-      } else if (event.key === 'Delete' && openRow && !editor && canWrite) {
+      } else if (event.key === 'Delete' && openRow && !editing && canWrite) {
         event.preventDefault();
         setDeactivating(true);
       }
@@ -263,15 +235,15 @@ export function Apartments() {
   const position = openRow ? unitItems.findIndex((row) => row.id === openRow.id) : -1;
   const moveTo = (index: number) => {
     const target = unitItems[index];
-    if (target) guard(() => { setEditor(null); setOpenId(target.id); });
+    if (target) guard(() => { editor.discard(); setOpenId(target.id); });
   };
 
   const noBuildingTitle = 'Nu există niciun bloc cunoscut. Blocurile și scările se creează la configurarea asociației.';
   const buildingOptions = structure.buildings.map((b) => ({ value: b.name, label: b.name }));
   const staircaseOptions = (filters.building ? structure.staircaseNamesOf(filters.building) : structure.allStaircaseNames).map((name) => ({ value: name, label: name }));
 
-  const sheetOpen = openRow !== null || editor?.mode === 'add';
-  const closeSheet = () => guard(() => { setEditor(null); setOpenId(null); });
+  const sheetOpen = openRow !== null || editing?.mode === 'add';
+  const closeSheet = () => guard(() => { editor.discard(); setOpenId(null); });
 
   return (
     <Page>
@@ -280,7 +252,7 @@ export function Apartments() {
         subtitle="Registrul apartamentelor și spațiilor comerciale, cu suprafețe, cote, persoane și solduri."
         actions={
           <>
-            <Button variant="ghost" icon="refresh" onClick={() => setReload((n) => n + 1)}>
+            <Button variant="ghost" icon="refresh" onClick={resource.restart}>
               Reîncarcă lista
             </Button>
             {canWrite && (
@@ -303,7 +275,7 @@ export function Apartments() {
         onReset={() => setFilters(NO_FILTERS)}
         trailing={
           <>
-            {more && <span className="b-loading-more">Se încarcă restul…</span>}
+            {more && <span className="apartments-loading-more">Se încarcă restul…</span>}
             {summary && summary.total > 0 && <span>{summary.paperless} din {summary.total} au trecut pe online</span>}
             {sort && (
               <Button variant="ghost" size="sm" onClick={() => setSort(null)}>
@@ -345,10 +317,10 @@ export function Apartments() {
           }
         />
       </FilterBar>
-      {loadError !== null ? (
-        <ErrorState title="Nu am putut încărca apartamentele" error={loadError} onRetry={() => setReload((n) => n + 1)} />
+      {resource.error !== null ? (
+        <ErrorState title="Nu am putut încărca apartamentele" error={resource.error} onRetry={resource.restart} />
       ) : (
-        <div className="b-table-host">
+        <div className="apartments-table-host">
           <DataTable<GridItem>
             ariaLabel="Apartamente"
             rows={items}
@@ -367,21 +339,21 @@ export function Apartments() {
                 return;
               }
               guard(() => {
-                setEditor(null);
+                editor.discard();
                 setOpenId(item.row.id);
               });
             }}
           />
         </div>
       )}
-      <Sheet
+      <EditorSheet
         open={sheetOpen}
         onClose={closeSheet}
         width={520}
-        title={editor?.mode === 'add' ? 'Apartament nou' : openRow ? `Apartamentul ${openRow.number}` : ''}
-        subtitle={openRow && editor?.mode !== 'add' ? `${openRow.building} · ${openRow.staircase}` : undefined}
+        title={editing?.mode === 'add' ? 'Apartament nou' : openRow ? `Apartamentul ${openRow.number}` : ''}
+        subtitle={openRow && editing?.mode !== 'add' ? `${openRow.building} · ${openRow.staircase}` : undefined}
         actions={
-          openRow && !editor && canWrite ? (
+          openRow && !editing && canWrite ? (
             <>
               <Button size="sm" icon="edit" shortcut="E" onClick={startEdit}>
                 Editează
@@ -392,17 +364,9 @@ export function Apartments() {
             </>
           ) : undefined
         }
-        footer={
-          editor ? (
-            <>
-              <Button onClick={() => guard(() => setEditor(null))} disabled={editor.saving}>
-                Renunță
-              </Button>
-              <Button variant="primary" loading={editor.saving} shortcut="Ctrl+S" onClick={() => void save()}>
-                Salvează
-              </Button>
-            </>
-          ) : openRow ? (
+        editing={editing ? { saving: editing.saving, onCancel: editor.close, onSave: save } : null}
+        viewFooter={
+          openRow ? (
             <>
               <span>
                 {position + 1} din {unitItems.length}
@@ -417,26 +381,26 @@ export function Apartments() {
           ) : undefined
         }
       >
-        {editor ? (
+        {editing ? (
           <UnitForm
-            mode={editor.mode}
-            values={editor.values}
-            errors={editor.errors}
+            mode={editing.mode}
+            values={editing.values}
+            errors={editing.errors}
             buildings={structure.buildings}
             staircasesOf={structure.staircasesOf}
-            onChange={(values) => setEditor({ ...editor, values })}
+            onChange={editor.change}
           />
         ) : openRow ? (
           <UnitPanel row={openRow} canWrite={canWrite} onPaperless={(paperless) => void togglePaperless(openRow, paperless)} />
         ) : null}
-      </Sheet>
+      </EditorSheet>
       {deactivating && openRow && (
         <DeactivateDialog
           row={openRow}
           onClose={() => setDeactivating(false)}
           onConfirm={async () => {
-            await deactivateUnit(openRow.id);
-            setUnits((current) => current.filter((u) => u.id !== openRow.id));
+            await resource.write(() => deactivateUnit(openRow.id));
+            resource.update((current) => current.filter((u) => u.id !== openRow.id));
             setDeactivating(false);
             setOpenId(null);
             toast.ok(`Apartamentul ${openRow.number} a fost dezactivat.`);
@@ -444,7 +408,7 @@ export function Apartments() {
           }}
         />
       )}
-      {discardDialog}
+      {editor.discardDialog}
     </Page>
   );
 }

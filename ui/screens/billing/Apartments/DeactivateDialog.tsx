@@ -6,7 +6,7 @@ import { Input } from '../../../kit/Input';
 import { formatLei } from '../../../core/format';
 import { errorMessage } from '../../../core/errorMessage';
 import { pluralRo } from '../../../core/plural';
-import { ZERO_TOLERANCE, type UnitRow } from './unitRows';
+import { ZERO_TOLERANCE, type UnitRow } from '../../../domain/apartments/unitRows';
 
 export type DeactivateDialogProps = {
   row: UnitRow;

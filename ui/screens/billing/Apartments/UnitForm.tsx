@@ -4,7 +4,7 @@ import { Input } from '../../../kit/Input';
 import { InlineError } from '../../../kit/InlineError';
 import { Select } from '../../../kit/Select';
 import { parseDecimal } from '../../../core/parseDecimal';
-import { NUMBER_MAX, OWNER_NAME_MAX, REASON_MAX, type UnitFormErrors, type UnitFormValues } from './unitForm';
+import { NUMBER_MAX, OWNER_NAME_MAX, REASON_MAX, type UnitFormErrors, type UnitFormValues } from '../../../domain/apartments/unitForm';
 
 export interface PlaceOption {
   id: number;
@@ -27,7 +27,7 @@ export function UnitForm({ mode, values, errors, buildings, staircasesOf, onChan
   const set = <K extends keyof UnitFormValues>(key: K, value: UnitFormValues[K]) => onChange({ ...values, [key]: value });
   const staircases = staircasesOf(values.buildingId);
   return (
-    <div className="b-form">
+    <div className="apartments-form">
       {errors.form && <InlineError>{errors.form}</InlineError>}
       <Field label="Număr" required error={errors.number}>
         <Input value={values.number} maxLength={NUMBER_MAX} autoFocus onChange={(e) => set('number', e.target.value)} />

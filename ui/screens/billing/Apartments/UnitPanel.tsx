@@ -2,7 +2,7 @@ import { Badge } from '../../../kit/Badge';
 import { Switch } from '../../../kit/Switch';
 import { Tabs } from '../../../kit/Tabs';
 import { formatLei } from '../../../core/format';
-import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from './unitRows';
+import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from '../../../domain/apartments/unitRows';
 
 export type UnitPanelProps = {
   row: UnitRow;
@@ -14,9 +14,9 @@ function BalanceCard({ balance }: { balance: number }) {
   const state = balanceState(balance);
   const title = state === 'debt' ? 'Restanță către asociație' : state === 'credit' ? 'Credit în favoarea proprietarului' : 'Sold';
   return (
-    <div className={`b-balance b-balance--${state}`}>
-      <span className="b-balance__title">{title}</span>
-      <strong className="b-balance__value">{state === 'settled' ? 'La zi' : formatLei(Math.abs(balance))}</strong>
+    <div className={`apartments-balance apartments-balance--${state}`}>
+      <span className="apartments-balance__title">{title}</span>
+      <strong className="apartments-balance__value">{state === 'settled' ? 'La zi' : formatLei(Math.abs(balance))}</strong>
     </div>
   );
 }
@@ -37,19 +37,19 @@ export function UnitPanel({ row, canWrite, onPaperless }: UnitPanelProps) {
   ];
   if (address) facts.push(['Adresa blocului', address]);
   return (
-    <div className="b-panel">
+    <div className="apartments-panel">
       <BalanceCard balance={row.balance} />
       <Tabs tabs={[{ value: 'detalii', label: 'Detalii' }]} value="detalii" ariaLabel="Fișa apartamentului" onChange={() => undefined} />
-      <div className="b-badges">
+      <div className="apartments-badges">
         {unit.is_active === false && <Badge tone="neutral">Inactiv</Badge>}
         {unit.is_exempt && <Badge tone="warn">{unit.exempt_reason ? `Exemptat: ${unit.exempt_reason}` : 'Exemptat'}</Badge>}
         {unit.hot_water_disconnected && <Badge tone="info">Debranșat apă caldă</Badge>}
         {unit.heating_disconnected && <Badge tone="info">Debranșat căldură</Badge>}
         {!canWrite && row.paperless && <Badge tone="info">Fluturaș doar online</Badge>}
       </div>
-      <dl className="b-facts">
+      <dl className="apartments-facts">
         {facts.map(([label, value]) => (
-          <div key={label} className="b-facts__item">
+          <div key={label} className="apartments-facts__item">
             <dt>{label}</dt>
             <dd>{value}</dd>
           </div>

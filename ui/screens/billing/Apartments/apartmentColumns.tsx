@@ -13,7 +13,7 @@ import {
   sharesLabel,
   surfaceLabel,
   type UnitRow,
-} from './unitRows';
+} from '../../../domain/apartments/unitRows';
 
 /** A group band of the default order, or a unit. */
 export type GridItem =
@@ -45,7 +45,7 @@ export function unitColumns(totals: Totals, onToggleGroup: (key: string) => void
         item.kind === 'group' ? (
           <button
             type="button"
-            className="b-group-toggle"
+            className="apartments-group-toggle"
             disabled={groupsLocked}
             title={groupsLocked ? 'Căutarea afișează toate grupurile' : item.collapsed ? 'Arată grupul' : 'Ascunde grupul'}
             aria-expanded={!item.collapsed}
@@ -64,7 +64,7 @@ export function unitColumns(totals: Totals, onToggleGroup: (key: string) => void
       label: 'Bloc · Scară',
       width: 172,
       priority: 'essential',
-      cell: (item) => (item.kind === 'group' ? <strong className="b-group-label">{item.label}</strong> : placeLabel(item.row)),
+      cell: (item) => (item.kind === 'group' ? <strong className="apartments-group-label">{item.label}</strong> : placeLabel(item.row)),
     },
     {
       key: 'owner',
@@ -78,12 +78,12 @@ export function unitColumns(totals: Totals, onToggleGroup: (key: string) => void
         if (item.kind === 'group') return `${item.count} ${pluralRo(item.count, 'unitate', 'unități', 'de unități')}`;
         const row = item.row;
         return (
-          <span className="b-owner">
-            <span className="b-owner__name">{row.owner}</span>
+          <span className="apartments-owner">
+            <span className="apartments-owner__name">{row.owner}</span>
             {row.paperless && <Badge tone="info">Fără hârtie</Badge>}
             {row.others > 0 && (
               <span
-                className="b-owner__more"
+                className="apartments-owner__more"
                 title={`Încă ${row.others} ${pluralRo(row.others, 'locatar', 'locatari', 'de locatari')} în apartament`}
               >
                 +{row.others}

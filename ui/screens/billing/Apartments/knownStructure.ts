@@ -1,5 +1,5 @@
-import type { StaircaseItem } from '../../../core/apartmentCatalogue/catalogueCalls';
-import type { UnitRow } from './unitRows';
+import type { StaircaseItem } from '../../../domain/staircases/staircaseCalls';
+import type { UnitRow } from '../../../domain/apartments/unitRows';
 
 export interface Place {
   id: number;

@@ -2,9 +2,9 @@ import { Button } from '../../../kit/Button';
 import { Field } from '../../../kit/Field';
 import { InlineError } from '../../../kit/InlineError';
 import { Skeleton } from '../../../kit/Skeleton';
-import { ApartmentPicker } from '../../../core/apartmentCatalogue/ApartmentPicker';
-import { StaircaseChips } from '../../../core/apartmentCatalogue/StaircaseChips';
-import { apartmentsOnStaircases, toggleStaircase, type CatalogueState } from '../../../core/apartmentCatalogue/apartmentCatalogue';
+import { ApartmentPicker } from '../../../domain/apartments/ApartmentPicker';
+import { StaircaseChips } from '../../../domain/apartments/StaircaseChips';
+import { apartmentsOnStaircases, toggleStaircase, type CatalogueState } from '../../../domain/apartments/apartmentCatalogue';
 
 export type ColumnAreaProps = {
   catalogue: CatalogueState;
@@ -25,7 +25,7 @@ function staircaseHint(count: number): string {
 export function ColumnArea({ catalogue, onRetry, staircaseIds, excludedIds, errors, disabled, onChange }: ColumnAreaProps) {
   if (catalogue.status === 'error')
     return (
-      <div className="x-area">
+      <div className="expense-columns-area">
         <InlineError>{catalogue.message}</InlineError>
         <Button size="sm" icon="refresh" onClick={onRetry}>
           Încearcă din nou
@@ -34,7 +34,7 @@ export function ColumnArea({ catalogue, onRetry, staircaseIds, excludedIds, erro
     );
   if (catalogue.status !== 'ready')
     return (
-      <div className="x-area" aria-busy="true">
+      <div className="expense-columns-area" aria-busy="true">
         <Field label="Scări">
           <Skeleton h={28} />
         </Field>
@@ -45,7 +45,7 @@ export function ColumnArea({ catalogue, onRetry, staircaseIds, excludedIds, erro
     );
   const offered = apartmentsOnStaircases(catalogue.apartments, staircaseIds);
   return (
-    <div className="x-area">
+    <div className="expense-columns-area">
       <Field label="Scări" hint={staircaseHint(staircaseIds.length)} error={errors.staircaseIds}>
         <StaircaseChips
           staircases={catalogue.staircases}

@@ -5,16 +5,16 @@ import { InlineNote } from '../../../kit/InlineNote';
 import { Input } from '../../../kit/Input';
 import { Select } from '../../../kit/Select';
 import { Switch } from '../../../kit/Switch';
-import type { CatalogueState } from '../../../core/apartmentCatalogue/apartmentCatalogue';
+import type { CatalogueState } from '../../../domain/apartments/apartmentCatalogue';
 import {
   AREA_FORM_LABELS,
   categoryNature,
   distributionMethodLabel,
   utilityTypeLabel,
   type UtilityType,
-} from '../../../core/expenseCategory';
+} from '../../../domain/expenseColumns/expenseCategory';
 import { ColumnArea } from './ColumnArea';
-import { methodChoices, NAME_MAX, needsUtilityType, type ColumnFormErrors, type ColumnFormValues } from './columnForm';
+import { methodChoices, NAME_MAX, needsUtilityType, type ColumnFormErrors, type ColumnFormValues } from '../../../domain/expenseColumns/columnForm';
 
 export type ColumnFormProps = {
   mode: 'add' | 'edit';
@@ -33,7 +33,7 @@ export function ColumnForm({ mode, values, errors, utilityTypes, groups, catalog
   const set = <K extends keyof ColumnFormValues>(key: K, value: ColumnFormValues[K]) => onChange({ ...values, [key]: value });
   const meterRequired = needsUtilityType(values.method);
   return (
-    <div className="x-form">
+    <div className="expense-columns-form">
       {errors.form && <InlineError>{errors.form}</InlineError>}
       {mode === 'add' && <InlineNote>Apare pe lista de plată, la coada coloanelor existente.</InlineNote>}
       <Field label="Denumire" required hint="Exact așa apare în capul coloanei, pe lista de plată." error={errors.name}>
@@ -126,7 +126,7 @@ export function ColumnForm({ mode, values, errors, utilityTypes, groups, catalog
         disabled={readOnly}
         onChange={(penalizable) => set('penalizable', penalizable)}
       />
-      <p className="x-form__nature">
+      <p className="expense-columns-form__nature">
         La generare, motorul decide după denumire, nu după comutatorul de mai sus: <strong>{categoryNature(values.name)}</strong>.
       </p>
     </div>

@@ -1,8 +1,7 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 import { Button } from '../../../kit/Button';
 import { ConfirmDialog } from '../../../kit/ConfirmDialog';
 import { DataTable } from '../../../kit/DataTable';
-import { useDiscardGuard } from '../../../kit/useDiscardGuard';
 import { EmptyState } from '../../../kit/EmptyState';
 import { ErrorState } from '../../../kit/ErrorState';
 import { FilterBar } from '../../../kit/FilterBar';
@@ -11,17 +10,14 @@ import { Page } from '../../../kit/Page';
 import { PageHeader } from '../../../kit/PageHeader';
 import { ResultCount } from '../../../kit/ResultCount';
 import { SearchField } from '../../../kit/SearchField';
-import { Sheet } from '../../../kit/Sheet';
+import { EditorSheet } from '../../../kit/screen/EditorSheet';
+import { useRecordEditor } from '../../../kit/screen/useRecordEditor';
+import { useResource } from '../../../kit/screen/useResource';
 import { Switch } from '../../../kit/Switch';
 import { toast } from '../../../kit/toast';
 import { useScreenShortcuts } from '../../../kit/useScreenShortcuts';
-import { useApartmentCatalogue } from '../../../core/apartmentCatalogue/useApartmentCatalogue';
-import { canWriteModule } from '../../../core/canWriteModule';
-import { errorMessage } from '../../../core/errorMessage';
-import type { ExpenseCategory, UtilityType } from '../../../core/expenseCategory';
-import { formErrorsFromService } from '../../../core/formErrorsFromService';
-import { useAuthState } from '../../../core/useAuthState';
-import { ColumnForm } from './ColumnForm';
+import { useModuleAccess } from '../../../core/useModuleAccess';
+import { useApartmentCatalogue } from '../../../domain/apartments/useApartmentCatalogue';
 import {
   COLUMN_SERVICE_FIELDS,
   EMPTY_COLUMN_FORM,
@@ -29,68 +25,57 @@ import {
   editValues,
   isDirty,
   validateColumn,
-  type ColumnFormErrors,
+  type ColumnFormField,
   type ColumnFormValues,
-} from './columnForm';
-import { moveColumn, nextDisplayOrder, sortColumns } from './columnOrder';
+} from '../../../domain/expenseColumns/columnForm';
+import { moveColumn, nextDisplayOrder, sortColumns } from '../../../domain/expenseColumns/columnOrder';
+import type { ExpenseCategory } from '../../../domain/expenseColumns/expenseCategory';
+import {
+  createColumn,
+  loadColumns,
+  loadUtilityTypes,
+  removeColumn,
+  saveColumn,
+  saveOrder,
+  setColumnShown,
+} from '../../../domain/expenseColumns/expenseColumnCalls';
+import { ColumnForm } from './ColumnForm';
 import { activeFilterCount, columnCounts, filterRows, NO_FILTERS, toColumnRows, type ColumnFilters, type ColumnRow } from './columnRows';
-import { createColumn, loadColumns, loadUtilityTypes, removeColumn, saveColumn, saveOrder, setColumnShown } from './expenseColumnCalls';
 import { expenseColumnColumns } from './expenseColumnColumns';
 import './expenseColumns.css';
 
-type Editor = {
-  mode: 'add' | 'edit' | 'view';
-  id: number | null;
-  values: ColumnFormValues;
-  initial: ColumnFormValues;
-  errors: ColumnFormErrors;
-  saving: boolean;
-};
+type EditorMode = 'add' | 'edit';
+const NO_COLUMNS: ExpenseCategory[] = [];
 
 export function ExpenseColumns() {
-  const auth = useAuthState();
-  const tenantRole = auth.tenants.find((tenant) => String(tenant.id) === auth.tenantId)?.role ?? null;
-  const canWrite = canWriteModule('coloane-tabel', auth.user?.is_platform_admin === true, tenantRole);
-
-  const [columns, setColumns] = useState<ExpenseCategory[]>([]);
-  const [loading, setLoading] = useState(true);
-  const [loadError, setLoadError] = useState<unknown>(null);
-  const [reload, setReload] = useState(0);
-  const [utilityTypes, setUtilityTypes] = useState<UtilityType[]>([]);
+  const { canWrite } = useModuleAccess('coloane-tabel');
+  const resource = useResource<ExpenseCategory[]>(({ signal }) => loadColumns(signal).then(sortColumns), []);
+  const columns = resource.data ?? NO_COLUMNS;
+  const loading = resource.data === undefined && resource.loading;
+  const loadError = resource.error;
+  const utilityTypes = useResource(() => loadUtilityTypes(), [], { followDataChanged: false }).data ?? [];
   const [filters, setFilters] = useState<ColumnFilters>(NO_FILTERS);
-  const [editor, setEditor] = useState<Editor | null>(null);
+  const [editingId, setEditingId] = useState<number | null>(null);
   const [removing, setRemoving] = useState<ColumnRow | null>(null);
   const [removeBusy, setRemoveBusy] = useState(false);
   const [moving, setMoving] = useState(false);
   const searchRef = useRef<HTMLInputElement>(null);
   const catalogue = useApartmentCatalogue();
 
-  // A reload keeps the rows in place; only a retry after a failed load shows the placeholders again.
-  const refresh = useCallback(() => setReload((n) => n + 1), []);
-  const retry = () => {
-    setLoading(true);
-    setLoadError(null);
-    refresh();
-  };
-  useEffect(() => {
-    const controller = new AbortController();
-    loadColumns(controller.signal).then(
-      (loaded) => {
-        setColumns(sortColumns(loaded));
-        setLoadError(null);
-        setLoading(false);
-      },
-      (error: unknown) => {
-        if (controller.signal.aborted) return;
-        setLoadError(error);
-        setLoading(false);
-      },
-    );
-    return () => controller.abort();
-  }, [reload]);
-  useEffect(() => {
-    void loadUtilityTypes().then(setUtilityTypes);
-  }, []);
+  const editor = useRecordEditor<ColumnFormValues, ColumnFormField, EditorMode>({
+    validate: (values) => validateColumn(values),
+    isDirty,
+    serviceFields: COLUMN_SERVICE_FIELDS,
+    failureTitle: 'Nu am putut salva coloana',
+    save: async (values, { mode }) => {
+      const payload = columnPayload(values, catalogue.state.status === 'ready');
+      const name = values.name.trim();
+      if (mode === 'add') await resource.write(() => createColumn(payload, nextDisplayOrder(columns)));
+      else if (editingId !== null) await resource.write(() => saveColumn(editingId, payload));
+      resource.reload();
+      return { title: mode === 'add' ? 'Coloană adăugată' : 'Coloana a fost salvată', description: name };
+    },
+  });
 
   const rows = useMemo(() => toColumnRows(columns), [columns]);
   const shownRows = useMemo(() => filterRows(rows, filters), [rows, filters]);
@@ -100,71 +85,42 @@ export function ExpenseColumns() {
     [columns],
   );
 
-  const dirty = editor !== null && editor.mode !== 'view' && isDirty(editor.values, editor.initial);
-  const { guard, asking: askingToDiscard, dialog: discardDialog } = useDiscardGuard(dirty);
-
-  const openEditor = (mode: Editor['mode'], column: ExpenseCategory | null) => {
-    const values = column ? editValues(column) : { ...EMPTY_COLUMN_FORM };
-    setEditor({ mode, id: column?.id ?? null, values, initial: values, errors: {}, saving: false });
+  const openEditor = (column: ExpenseCategory | null) => {
+    setEditingId(column?.id ?? null);
+    editor.open(column ? 'edit' : 'add', column ? editValues(column) : { ...EMPTY_COLUMN_FORM }, column !== null && !canWrite);
     catalogue.load();
   };
   const startAdd = () => {
-    if (!canWrite || editor || loading || loadError !== null) return;
-    openEditor('add', null);
+    if (!canWrite || editor.state || loading || loadError !== null) return;
+    openEditor(null);
   };
-  const openRow = (row: ColumnRow) => guard(() => openEditor(canWrite ? 'edit' : 'view', row.column));
-
-  const save = async () => {
-    if (!editor || editor.saving || editor.mode === 'view') return;
-    const failed = validateColumn(editor.values);
-    if (failed) {
-      setEditor({ ...editor, errors: { form: failed.message } });
-      return;
-    }
-    setEditor({ ...editor, errors: {}, saving: true });
-    const payload = columnPayload(editor.values, catalogue.state.status === 'ready');
-    const name = editor.values.name.trim();
-    try {
-      if (editor.mode === 'add') {
-        await createColumn(payload, nextDisplayOrder(columns));
-        toast.ok('Coloană adăugată', name);
-      } else if (editor.id !== null) {
-        await saveColumn(editor.id, payload);
-        toast.ok('Coloana a fost salvată', name);
-      }
-      setEditor(null);
-      refresh();
-    } catch (error) {
-      const errors = formErrorsFromService(error, COLUMN_SERVICE_FIELDS);
-      errors.form ??= errorMessage(error);
-      setEditor((current) => current && { ...current, saving: false, errors });
-    }
-  };
+  const openRow = (row: ColumnRow) => editor.guard(() => openEditor(row.column));
+  const save = () => void editor.save();
 
   const move = async (row: ColumnRow, step: -1 | 1) => {
     if (moving) return;
     const result = moveColumn(columns, row.column.id, step);
     if (!result) return;
-    setColumns(result.columns);
+    resource.update(() => result.columns);
     setMoving(true);
     try {
-      await saveOrder(result.changes);
+      await resource.write(() => saveOrder(result.changes));
     } catch (error) {
       toast.error(error, 'Nu am putut salva ordinea');
-      refresh();
+      resource.reload();
     } finally {
       setMoving(false);
     }
   };
 
   const setShown = async (row: ColumnRow, shown: boolean) => {
-    setColumns((current) => current.map((column) => (column.id === row.column.id ? { ...column, is_active: shown } : column)));
+    resource.update((current) => current.map((column) => (column.id === row.column.id ? { ...column, is_active: shown } : column)));
     try {
-      await setColumnShown(row.column.id, shown);
+      await resource.write(() => setColumnShown(row.column.id, shown));
       toast.ok(shown ? 'Coloana se afișează din nou' : 'Coloana nu mai apare pe listă', row.column.name);
     } catch (error) {
       toast.error(error, 'Nu am putut schimba afișarea');
-      refresh();
+      resource.reload();
     }
   };
 
@@ -172,9 +128,9 @@ export function ExpenseColumns() {
     if (!removing) return;
     setRemoveBusy(true);
     try {
-      await removeColumn(removing.column.id);
+      await resource.write(() => removeColumn(removing.column.id));
       toast.ok('Coloana a fost dezactivată', `„${removing.column.name}” nu mai apare pe lista de plată.`);
-      refresh();
+      resource.reload();
     } catch (error) {
       toast.error(error, 'Nu am putut șterge coloana');
     } finally {
@@ -196,18 +152,19 @@ export function ExpenseColumns() {
       }),
     // The handlers read the latest state through the render that rebuilt them; rebuilding on every render is cheap.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [canWrite, moving, rows, editor, dirty],
+    [canWrite, moving, rows, editor.state, editor.dirty],
   );
 
+  const editing = editor.state !== null && !editor.state.readOnly;
   useScreenShortcuts({
     searchRef,
     onNew: startAdd,
-    onSave: editor && editor.mode !== 'view' ? () => void save() : undefined,
-    enabled: removing === null && !askingToDiscard,
+    onSave: editing ? save : undefined,
+    enabled: removing === null && !editor.asking,
   });
 
-  const closeSheet = () => guard(() => setEditor(null));
   const emptyAfterFilters = rows.length > 0 && shownRows.length === 0;
+  const state = editor.state;
 
   return (
     <Page>
@@ -216,7 +173,7 @@ export function ExpenseColumns() {
         subtitle="Coloanele listei de plată, în ordinea în care apar. Denumirea, modul de repartizare, tipul cheltuielii și dacă se afișează sau nu."
         actions={
           <>
-            <Button variant="ghost" icon="refresh" onClick={refresh}>
+            <Button variant="ghost" icon="refresh" onClick={resource.reload}>
               Reîncarcă
             </Button>
             {canWrite && (
@@ -232,7 +189,7 @@ export function ExpenseColumns() {
         onReset={() => setFilters(NO_FILTERS)}
         trailing={
           !loading && loadError === null ? (
-            <span className="x-summary">
+            <span className="expense-columns-summary">
               <ResultCount shown={shownRows.length} total={rows.length} noun="coloane" />
               <span>
                 {counts.active} se afișează · {counts.funds} sunt fonduri
@@ -256,9 +213,9 @@ export function ExpenseColumns() {
         />
       </FilterBar>
       {loadError !== null ? (
-        <ErrorState title="Nu am putut încărca coloanele" error={loadError} onRetry={retry} />
+        <ErrorState title="Nu am putut încărca coloanele" error={loadError} onRetry={resource.restart} />
       ) : (
-        <div className="x-table-host">
+        <div className="expense-columns-table-host">
           <InlineNote>
             Ordinea de aici e ordinea coloanelor de pe lista de plată. O coloană ascunsă nu se șterge: rămâne legată de listele
             vechi, dar nu mai intră în cele noi.
@@ -270,7 +227,7 @@ export function ExpenseColumns() {
             rowKey={(row) => row.column.id}
             manualSort
             loading={loading}
-            activeRowKey={editor?.id ?? null}
+            activeRowKey={state ? editingId : null}
             onRowOpen={openRow}
             empty={
               emptyAfterFilters ? (
@@ -292,39 +249,28 @@ export function ExpenseColumns() {
           />
         </div>
       )}
-      <Sheet
-        open={editor !== null}
-        onClose={closeSheet}
+      <EditorSheet
+        open={state !== null}
+        onClose={editor.close}
         width={540}
-        title={editor?.mode === 'add' ? 'Coloană nouă' : editor?.mode === 'edit' ? 'Editează coloana' : (editor?.initial.name ?? '')}
-        subtitle={editor?.mode === 'edit' ? editor.initial.name : undefined}
-        footer={
-          editor && editor.mode !== 'view' ? (
-            <>
-              <Button onClick={closeSheet} disabled={editor.saving}>
-                Renunță
-              </Button>
-              <Button variant="primary" loading={editor.saving} shortcut="Ctrl+S" onClick={() => void save()}>
-                Salvează
-              </Button>
-            </>
-          ) : undefined
-        }
+        title={state?.readOnly ? state.initial.name : state?.mode === 'add' ? 'Coloană nouă' : 'Editează coloana'}
+        subtitle={state && !state.readOnly && state.mode === 'edit' ? state.initial.name : undefined}
+        editing={editing && state ? { saving: state.saving, onCancel: editor.close, onSave: save } : null}
       >
-        {editor && (
+        {state && (
           <ColumnForm
-            mode={editor.mode === 'add' ? 'add' : 'edit'}
-            values={editor.values}
-            errors={editor.errors}
+            mode={state.mode}
+            values={state.values}
+            errors={state.errors}
             utilityTypes={utilityTypes}
             groups={groups}
             catalogue={catalogue.state}
             onRetryCatalogue={catalogue.load}
-            readOnly={editor.mode === 'view' || editor.saving}
-            onChange={(values) => setEditor({ ...editor, values })}
+            readOnly={state.readOnly || state.saving}
+            onChange={editor.change}
           />
         )}
-      </Sheet>
+      </EditorSheet>
       <ConfirmDialog
         open={removing !== null}
         tone="danger"
@@ -339,7 +285,7 @@ export function ExpenseColumns() {
         onConfirm={() => void confirmRemove()}
         onClose={() => setRemoving(null)}
       />
-      {discardDialog}
+      {editor.discardDialog}
     </Page>
   );
 }

@@ -1,4 +1,4 @@
-import { categoryNature, categorySearchText, type CategoryNature, type ExpenseCategory } from '../../../core/expenseCategory';
+import { categoryNature, categorySearchText, type CategoryNature, type ExpenseCategory } from '../../../domain/expenseColumns/expenseCategory';
 import { foldText } from '../../../core/text';
 
 export interface ColumnRow {

@@ -2,7 +2,7 @@ import { Badge } from '../../../kit/Badge';
 import type { DataTableColumn } from '../../../kit/DataTable';
 import { IconButton } from '../../../kit/IconButton';
 import { Switch } from '../../../kit/Switch';
-import { distributionMethodLabel, utilityTypeLabel } from '../../../core/expenseCategory';
+import { distributionMethodLabel, utilityTypeLabel } from '../../../domain/expenseColumns/expenseCategory';
 import { formatDecimal } from '../../../core/format';
 import type { ColumnRow } from './columnRows';
 
@@ -28,8 +28,8 @@ export function expenseColumnColumns(actions: ColumnActions): DataTableColumn<Co
       numeric: !actions.canWrite,
       cell: (row) =>
         actions.canWrite ? (
-          <span className="x-order">
-            <span className="x-order__number">{row.position}</span>
+          <span className="expense-columns-order">
+            <span className="expense-columns-order__number">{row.position}</span>
             <IconButton
               size="sm"
               icon="chevron-up"
@@ -57,9 +57,9 @@ export function expenseColumnColumns(actions: ColumnActions): DataTableColumn<Co
       identity: true,
       sample: 'Energie electrică scară',
       cell: (row) => (
-        <span className="x-name">
-          <span className={row.column.is_active ? 'x-name__text' : 'x-name__text is-hidden'}>{row.column.name}</span>
-          <span className="x-name__method">{distributionMethodLabel(row.column.distribution_method)}</span>
+        <span className="expense-columns-name">
+          <span className={row.column.is_active ? 'expense-columns-name__text' : 'expense-columns-name__text is-hidden'}>{row.column.name}</span>
+          <span className="expense-columns-name__method">{distributionMethodLabel(row.column.distribution_method)}</span>
         </span>
       ),
     },
@@ -114,7 +114,7 @@ export function expenseColumnColumns(actions: ColumnActions): DataTableColumn<Co
       width: 96,
       align: 'center',
       cell: (row) => (
-        <span className="x-actions">
+        <span className="expense-columns-actions">
           <IconButton size="sm" icon="edit" label={`Editează: ${row.column.name}`} onClick={() => actions.onEdit(row)} />
           <IconButton size="sm" icon="trash" label={`Scoate: ${row.column.name}`} onClick={() => actions.onRemove(row)} />
         </span>

@@ -16,7 +16,7 @@ export function StaircaseChips({ staircases, chosen, onWholeAssociation, onToggl
     <button
       key={key}
       type="button"
-      className={cx('c-chip', pressed && 'is-on')}
+      className={cx('staircase-chip', pressed && 'is-on')}
       aria-pressed={pressed}
       disabled={disabled}
       onClick={onClick}
@@ -25,7 +25,7 @@ export function StaircaseChips({ staircases, chosen, onWholeAssociation, onToggl
     </button>
   );
   return (
-    <div className="c-chips" role="group" aria-label="Scări">
+    <div className="staircase-chips" role="group" aria-label="Scări">
       {chip('all', 'Toată asociația', chosen.length === 0, onWholeAssociation)}
       {staircases.map((staircase) => chip(staircase.id, staircase.label, chosen.includes(staircase.id), () => onToggle(staircase.id)))}
     </div>

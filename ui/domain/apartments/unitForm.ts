@@ -1,5 +1,5 @@
-import { formatDecimalComma, roundTo } from '../../../core/format';
-import { parseDecimal } from '../../../core/parseDecimal';
+import { formatDecimalComma, roundTo } from '../../core/format';
+import { parseDecimal } from '../../core/parseDecimal';
 import type { UnitType } from './apartmentTypes';
 import type { UnitRow } from './unitRows';
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { ApiError } from '../../../core/ApiError';
-import { formErrorsFromService } from '../../../core/formErrorsFromService';
+import { ApiError } from '../../core/ApiError';
+import { formErrorsFromService } from '../../core/formErrorsFromService';
 import { toUnitRow } from './unitRows';
 import { basePayload, EMPTY_UNIT_FORM, UNIT_SERVICE_FIELDS, validateUnit, type UnitFormValues } from './unitForm';
 
@@ -43,14 +43,21 @@ describe('unit form', () => {
     expect(basePayload(form({ buildingId: '' }))).not.toHaveProperty('building_id');
   });
 
-  it('puts service messages beside their fields and keeps the ones already there', () => {
+  it('puts every service message beside its field and keeps the ones already there', () => {
     const error = new ApiError('Datele nu sunt valide.', 422, {
-      errors: { number: ['Există deja apartamentul 5 pe această scară.'], surface_mp: 'prea mare', owner: ['Altceva'] },
+      errors: {
+        number: ['Există deja apartamentul 5 pe această scară.', 'Numărul e prea lung.'],
+        floor: ['Etajul e prea mare.'],
+        surface_mp: 'prea mare',
+        owner: ['Altceva.'],
+        account: ['Și asta.'],
+      },
     });
     expect(formErrorsFromService(error, UNIT_SERVICE_FIELDS, { surface: 'local' })).toEqual({
-      number: 'Există deja apartamentul 5 pe această scară.',
+      number: 'Există deja apartamentul 5 pe această scară. Numărul e prea lung.',
+      floor: 'Etajul e prea mare.',
       surface: 'local',
-      form: 'Altceva',
+      form: 'Altceva. Și asta.',
     });
     expect(formErrorsFromService(new ApiError('Server căzut', 500), UNIT_SERVICE_FIELDS)).toEqual({ form: 'Server căzut' });
   });

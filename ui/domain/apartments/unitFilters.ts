@@ -1,4 +1,4 @@
-import { foldText } from '../../../core/text';
+import { foldText } from '../../core/text';
 import type { Situation, UnitType } from './apartmentTypes';
 import { DASH, ZERO_TOLERANCE, type UnitRow } from './unitRows';
 

@@ -1,16 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { toExpenseCategory } from '../../../core/expenseCategory';
+import { toExpenseCategory } from './expenseCategory';
 import { columnPayload, EMPTY_COLUMN_FORM, editValues, MESSAGES, validateColumn, type ColumnFormValues } from './columnForm';
 
 const form = (fields: Partial<ColumnFormValues>): ColumnFormValues => ({ ...EMPTY_COLUMN_FORM, name: 'Apă rece', ...fields });
 
 describe('column form', () => {
-  it('reports only the first failing check, in order: name, tariff, meter type', () => {
+  it('reports every failing check under its own field', () => {
     const everythingWrong = form({ name: '  ', tariff: 'abc', method: 'per_consumption' });
-    expect(validateColumn(everythingWrong)).toEqual({ field: 'name', message: MESSAGES.name });
-    expect(validateColumn({ ...everythingWrong, name: 'Apă' })).toEqual({ field: 'tariff', message: MESSAGES.tariff });
-    expect(validateColumn({ ...everythingWrong, name: 'Apă', tariff: '' })).toEqual({ field: 'utilityTypeId', message: MESSAGES.utility });
-    expect(validateColumn(form({ method: 'per_meter_count', utilityTypeId: '3' }))).toBeNull();
+    expect(validateColumn(everythingWrong)).toEqual({ name: MESSAGES.name, tariff: MESSAGES.tariff, utilityTypeId: MESSAGES.utility });
+    expect(validateColumn({ ...everythingWrong, name: 'Apă', tariff: '' })).toEqual({ utilityTypeId: MESSAGES.utility });
+    expect(validateColumn(form({ method: 'per_meter_count', utilityTypeId: '3' }))).toEqual({});
   });
 
   it.each<[string, number | null | 'refused']>([
@@ -25,10 +24,10 @@ describe('column form', () => {
   ])('tariff "%s" → %s', (tariff, expected) => {
     const values = form({ tariff });
     if (expected === 'refused') {
-      expect(validateColumn(values)?.field).toBe('tariff');
+      expect(validateColumn(values)).toEqual({ tariff: MESSAGES.tariff });
       return;
     }
-    expect(validateColumn(values)).toBeNull();
+    expect(validateColumn(values)).toEqual({});
     expect(columnPayload(values, true).tariff).toBe(expected);
   });
 

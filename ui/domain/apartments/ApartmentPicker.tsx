@@ -24,17 +24,17 @@ export function ApartmentPicker({ all, offered, selected, onChange, disabled }: 
   const toggle = (id: number, on: boolean) => onChange(on ? [...selected, id] : selected.filter((other) => other !== id));
 
   return (
-    <div className="c-picker">
+    <div className="apartment-picker">
       {selected.length > 0 && (
-        <div className="c-picker__chosen">
+        <div className="apartment-picker__chosen">
           {selected.map((id) => {
             const number = byId.get(id)?.number ?? String(id);
             return (
-              <span key={id} className="c-chip is-on c-chip--removable">
+              <span key={id} className="staircase-chip is-on staircase-chip--removable">
                 Ap. {number}
                 <button
                   type="button"
-                  className="c-chip__remove"
+                  className="staircase-chip__remove"
                   aria-label={`Scoate apartamentul ${number}`}
                   title={`Scoate apartamentul ${number}`}
                   disabled={disabled}
@@ -51,9 +51,9 @@ export function ApartmentPicker({ all, offered, selected, onChange, disabled }: 
         </div>
       )}
       <SearchField value={query} onInput={setQuery} placeholder="Caută după număr, bloc sau scară" width="100%" disabled={disabled} />
-      <div className="c-picker__list">
+      <div className="apartment-picker__list">
         {matches.length === 0 ? (
-          <div className="c-picker__note">Niciun apartament nu se potrivește.</div>
+          <div className="apartment-picker__note">Niciun apartament nu se potrivește.</div>
         ) : (
           matches.slice(0, PICKER_LIMIT).map((apartment) => (
             <Checkbox
@@ -67,7 +67,7 @@ export function ApartmentPicker({ all, offered, selected, onChange, disabled }: 
         )}
       </div>
       {matches.length > PICKER_LIMIT && (
-        <div className="c-picker__note">Se afișează primele {PICKER_LIMIT} din {matches.length}. Restrânge căutarea.</div>
+        <div className="apartment-picker__note">Se afișează primele {PICKER_LIMIT} din {matches.length}. Restrânge căutarea.</div>
       )}
     </div>
   );

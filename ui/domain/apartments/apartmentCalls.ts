@@ -1,21 +1,11 @@
-import { ApiClient } from '../../../core/ApiClient';
+import { ApiClient } from '../../core/ApiClient';
+import { readAll, type ReadAllOptions } from '../../core/readList';
 import type { Unit } from './apartmentTypes';
 import { basePayload, editPayload, ownerPayload, type UnitFormValues } from './unitForm';
 
-export const PAGE_SIZE = 200;
-const MAX_PAGES = 50;
-
-/** Pages of units in order; `onPage` sees the rows gathered so far and whether more may follow. */
-export async function loadAllUnits(signal: AbortSignal, onPage: (units: Unit[], more: boolean) => void): Promise<Unit[]> {
-  const units: Unit[] = [];
-  for (let page = 1; page <= MAX_PAGES; page++) {
-    const answer = await ApiClient.paged<Unit>('/apartments', { per_page: PAGE_SIZE, page }, signal);
-    units.push(...answer.data);
-    const more = answer.data.length >= PAGE_SIZE && page < MAX_PAGES;
-    onPage([...units], more);
-    if (!more) break;
-  }
-  return units;
+/** Every unit of the association, page after page: the one reader of the apartments list. */
+export function listApartments(options: ReadAllOptions<Unit> = {}): Promise<Unit[]> {
+  return readAll<Unit>('/apartments', {}, options);
 }
 
 export async function loadUnit(id: number): Promise<Unit> {

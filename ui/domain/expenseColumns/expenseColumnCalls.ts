@@ -1,17 +1,18 @@
-import { ApiClient } from '../../../core/ApiClient';
-import { toExpenseCategory, type ExpenseCategory, type UtilityType } from '../../../core/expenseCategory';
+import { ApiClient } from '../../core/ApiClient';
+import { readAll } from '../../core/readList';
+import { toExpenseCategory, type ExpenseCategory, type UtilityType } from './expenseCategory';
 import type { OrderChange } from './columnOrder';
 
 export async function loadColumns(signal?: AbortSignal): Promise<ExpenseCategory[]> {
-  const answer = await ApiClient.paged<Record<string, unknown>>('/expense-categories', { per_page: 999 }, signal);
-  return answer.data.map(toExpenseCategory);
+  const rows = await readAll<Record<string, unknown>>('/expense-categories', {}, signal ? { signal } : {});
+  return rows.map(toExpenseCategory);
 }
 
 /** A failure counts as no meter types: the form then only offers "Fără contor". */
 export async function loadUtilityTypes(): Promise<UtilityType[]> {
   try {
-    const answer = await ApiClient.paged<UtilityType>('/utility-types', { per_page: 999 });
-    return answer.data.map((type) => ({ id: type.id, name: type.name, unit: type.unit ?? null }));
+    const types = await readAll<UtilityType>('/utility-types');
+    return types.map((type) => ({ id: type.id, name: type.name, unit: type.unit ?? null }));
   } catch {
     return [];
   }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { buildCatalogue, catalogueError, type CatalogueState } from './apartmentCatalogue';
-import { loadCatalogueUnits, loadStaircases } from './catalogueCalls';
+import { loadStaircases } from '../staircases/staircaseCalls';
+import { listApartments } from './apartmentCalls';
 
 export interface ApartmentCatalogueHandle {
   state: CatalogueState;
@@ -27,7 +28,7 @@ export function useApartmentCatalogue(): ApartmentCatalogueHandle {
       if (alive.current) setState(next);
     };
     settle({ status: 'loading' });
-    Promise.all([loadCatalogueUnits(), loadStaircases()]).then(
+    Promise.all([listApartments(), loadStaircases()]).then(
       ([units, staircases]) => settle(buildCatalogue(units, staircases)),
       (error: unknown) => settle(catalogueError(error)),
     );

@@ -1,4 +1,4 @@
-import type { ExpenseCategory } from '../../../core/expenseCategory';
+import type { ExpenseCategory } from './expenseCategory';
 
 const collator = new Intl.Collator('ro', { numeric: true });
 

@@ -1,6 +1,7 @@
-import { errorMessage } from '../errorMessage';
-import { compareApartmentNumbers, foldText } from '../text';
-import type { CatalogueUnit, StaircaseItem } from './catalogueCalls';
+import { errorMessage } from '../../core/errorMessage';
+import { compareApartmentNumbers, foldText } from '../../core/text';
+import type { StaircaseItem } from '../staircases/staircaseCalls';
+import type { Unit } from './apartmentTypes';
 
 export interface CatalogueApartment {
   id: number;
@@ -40,7 +41,7 @@ export function toCatalogueStaircase(item: StaircaseItem): CatalogueStaircase {
   return { id: item.id, label: staircase === '' ? 'Scară' : [prefixed('Bloc', item.building_name), staircase].filter(Boolean).join(' · ') };
 }
 
-export function toCatalogueApartment(unit: CatalogueUnit): CatalogueApartment {
+export function toCatalogueApartment(unit: Unit): CatalogueApartment {
   const number = unit.number == null || String(unit.number).trim() === '' ? '—' : String(unit.number);
   const area = areaLabel(unit.building?.name, unit.staircase?.name);
   return {
@@ -52,7 +53,7 @@ export function toCatalogueApartment(unit: CatalogueUnit): CatalogueApartment {
   };
 }
 
-export function buildCatalogue(units: readonly CatalogueUnit[], staircases: readonly StaircaseItem[]): Extract<CatalogueState, { status: 'ready' }> {
+export function buildCatalogue(units: readonly Unit[], staircases: readonly StaircaseItem[]): Extract<CatalogueState, { status: 'ready' }> {
   return {
     status: 'ready',
     staircases: staircases.map(toCatalogueStaircase),

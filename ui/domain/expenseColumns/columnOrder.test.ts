@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { toExpenseCategory } from '../../../core/expenseCategory';
+import { toExpenseCategory } from './expenseCategory';
 import { moveColumn, nextDisplayOrder, sortColumns } from './columnOrder';
 
 const column = (id: number, name: string, display_order: number) => toExpenseCategory({ id, name, display_order });

@@ -13,10 +13,10 @@ export interface NamedRef {
   name: string;
 }
 
-/** A unit as read from `GET /apartments`; numbers may arrive as text. */
+/** A unit as read from `GET /apartments`; numbers may arrive as text (and the unit number as a number). */
 export interface Unit {
   id: number;
-  number: string;
+  number: string | number;
   type?: 'apartment' | 'commercial' | null;
   floor?: number | string | null;
   rooms?: number | string | null;

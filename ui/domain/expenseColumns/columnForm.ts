@@ -1,4 +1,4 @@
-import type { ExpenseCategory } from '../../../core/expenseCategory';
+import type { ExpenseCategory } from './expenseCategory';
 
 export interface ColumnFormValues {
   name: string;
@@ -86,13 +86,14 @@ export const MESSAGES = {
   utility: 'Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi.',
 } as const;
 
-/** The first failing check, in the order the user reads the form; null when the column may be sent. */
-export function validateColumn(values: ColumnFormValues): { field: ColumnFormField; message: string } | null {
-  if (values.name.trim() === '') return { field: 'name', message: MESSAGES.name };
+/** Every failing check, each under its field; empty when the column may be sent. */
+export function validateColumn(values: ColumnFormValues): ColumnFormErrors {
+  const errors: ColumnFormErrors = {};
+  if (values.name.trim() === '') errors.name = MESSAGES.name;
   const tariff = parseTariff(values.tariff);
-  if (tariff === undefined || (tariff !== null && tariff < 0)) return { field: 'tariff', message: MESSAGES.tariff };
-  if (METER_METHODS.has(values.method) && values.utilityTypeId === '') return { field: 'utilityTypeId', message: MESSAGES.utility };
-  return null;
+  if (tariff === undefined || (tariff !== null && tariff < 0)) errors.tariff = MESSAGES.tariff;
+  if (METER_METHODS.has(values.method) && values.utilityTypeId === '') errors.utilityTypeId = MESSAGES.utility;
+  return errors;
 }
 
 export function needsUtilityType(method: string): boolean {

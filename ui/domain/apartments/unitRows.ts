@@ -1,5 +1,5 @@
-import { formatDecimal, formatMoney, toNumber } from '../../../core/format';
-import { compareApartmentNumbers, foldText } from '../../../core/text';
+import { formatDecimal, formatMoney, toNumber } from '../../core/format';
+import { compareApartmentNumbers, foldText } from '../../core/text';
 import type { Unit, UnitResident, UnitType } from './apartmentTypes';
 
 /** Below this a balance is settled: rounding never shows as a debt or a credit. */

@@ -1,4 +1,4 @@
-import { foldText } from './text';
+import { foldText } from '../../core/text';
 
 /** A meter type that a column can read. */
 export interface UtilityType {
