@@ -26,8 +26,8 @@ void FileCommands::save_file(CommandCall call, Reply reply)
         reply(rejection(BODY_MUST_BE_BYTES));
         return;
     }
-    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)]() mutable {
-        run_save(std::move(arguments), reply);
+    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)] {
+        run_save(arguments, reply);
     });
 }
 
@@ -38,12 +38,12 @@ void FileCommands::open_bytes(CommandCall call, Reply reply)
         reply(rejection(BODY_MUST_BE_BYTES));
         return;
     }
-    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)]() mutable {
-        run_open(std::move(arguments), reply);
+    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)] {
+        run_open(arguments, reply);
     });
 }
 
-void FileCommands::run_save(RawArguments arguments, Reply const& reply)
+void FileCommands::run_save(RawArguments const& arguments, Reply const& reply)
 {
     auto answer = m_dialog.choose_save_path(proposed_name(arguments));
     if (std::holds_alternative<SaveCancelled>(answer)) {
@@ -62,7 +62,7 @@ void FileCommands::run_save(RawArguments arguments, Reply const& reply)
     reply(nlohmann::json(path));
 }
 
-void FileCommands::run_open(RawArguments arguments, Reply const& reply)
+void FileCommands::run_open(RawArguments const& arguments, Reply const& reply)
 {
     auto name = proposed_name(arguments);
     auto folder = opened_files_folder();

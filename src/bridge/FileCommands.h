@@ -26,8 +26,8 @@ public:
     std::filesystem::path opened_files_folder() const;
 
 private:
-    void run_save(RawArguments arguments, Reply const& reply);
-    void run_open(RawArguments arguments, Reply const& reply);
+    void run_save(RawArguments const& arguments, Reply const& reply);
+    void run_open(RawArguments const& arguments, Reply const& reply);
 
     TaskRunner& m_tasks;
     SaveDialog& m_dialog;

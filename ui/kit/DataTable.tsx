@@ -95,6 +95,8 @@ export function DataTable<T>(props: DataTableProps<T>) {
 
   const itemHeight = rowHeight + (secondary.length > 0 ? SECONDARY_LINE : 0);
   const hasFooter = props.footer != null || columns.some((column) => column.footer != null);
+  // No compiler memoises this component, so the virtualiser's functions are read fresh on every render.
+  // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: loading ? 0 : sorted.length,
     getScrollElement: () => scrollRef.current,
