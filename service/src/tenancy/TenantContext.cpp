@@ -1,7 +1,6 @@
 #include "tenancy/TenantContext.h"
 
 #include "http/ApiError.h"
-#include "http/JsonBody.h"
 #include "tenancy/ModuleGrades.h"
 #include "tenancy/Roles.h"
 
