@@ -150,8 +150,8 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
     auto const stray = m_client->post("/api/v1/utility-types", { { "name", "Gaz" }, { "culoare", "roșu" } }, m_admin);
     ASSERT_EQ(stray.status, 422) << stray.body;
     EXPECT_EQ(stray.json["errors"]["culoare"][0], "Câmpul nu este cunoscut.");
-    auto const columns_before = m_client->get("/api/v1/expense-categories", m_admin).json["total"];
     ASSERT_EQ(m_client->post("/api/v1/expense-categories", column("Salubritate"), m_admin).status, 201);
+    auto const columns_before = m_client->get("/api/v1/expense-categories", m_admin).json["total"];
 
     struct Case {
         char const* note;

@@ -273,10 +273,13 @@ private:
         return static_cast<std::size_t>(&field(name) - m_spec.fields.data());
     }
 
-    // The router lets in only members who may read the module, or see their own rows in it.
+    // With own rows declared, the router lets every member in; those who may not read the module see only theirs.
     bool own_rows_only(TenantRequest const& call) const
     {
-        return !m_spec.own_rows_condition.empty() && call.grade(m_spec.module) == 'P';
+        if (m_spec.own_rows_condition.empty())
+            return false;
+        char const grade = call.grade(m_spec.module);
+        return grade != 'R' && grade != 'W';
     }
 
     void refuse_unknown_fields(validation::BodyReader& body) const

@@ -44,11 +44,8 @@ bool Access::allows(tenancy::TenantRequest const& call, std::string_view module)
     case AccessKind::Public:
     case AccessKind::SignedIn:
     case AccessKind::Member:
+    case AccessKind::OwnOrRead: // the handler narrows the rows
         return true;
-    case AccessKind::OwnOrRead: {
-        char const grade = call.grade(module);
-        return grade == 'P' || grade == 'R' || grade == 'W';
-    }
     case AccessKind::Read: {
         char const grade = call.grade(module);
         return grade == 'R' || grade == 'W';

@@ -20,12 +20,6 @@ char TenantRequest::grade(std::string_view module_id) const
     return module ? grade_of(*module, tenant.role) : '-';
 }
 
-void TenantRequest::require_write(std::string_view module_id) const
-{
-    if (grade(module_id) != 'W')
-        throw http::ApiError::action_forbidden();
-}
-
 std::optional<Membership> find_membership(db::Connection& db, std::int64_t user_id, std::int64_t tenant_id)
 {
     auto stmt = db.prepare("SELECT t.id, t.name, t.slug, m.role FROM tenant_users m JOIN tenants t ON t.id = m.tenant_id "
