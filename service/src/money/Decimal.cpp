@@ -118,23 +118,31 @@ DecimalUnits decimal_from_json(nlohmann::json const& value, int decimals, Roundi
     return DecimalError::NotANumber;
 }
 
+// On the hot list path (three figures a row), so no temporary strings.
 void append_decimal(std::string& out, std::int64_t units, int decimals)
 {
-    unsigned long long magnitude
-        = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
-    auto digits = std::to_string(magnitude);
-    if (digits.size() <= static_cast<std::size_t>(decimals))
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    auto const point = digits.size() - static_cast<std::size_t>(decimals);
-    auto fraction = digits.substr(point);
-    fraction.erase(fraction.find_last_not_of('0') + 1);
+    unsigned long long const magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    char digits[24];
+    auto const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    auto length = static_cast<int>(end - digits);
     if (units < 0)
         out.push_back('-');
-    out.append(digits, 0, point);
-    if (!fraction.empty()) {
-        out.push_back('.');
-        out += fraction;
+    if (length <= decimals) {
+        out.push_back('0');
+    } else {
+        out.append(digits, static_cast<std::size_t>(length - decimals));
     }
+    // The fraction's digits, with the leading zeros a short number needs and without trailing zeros.
+    int last = length;
+    while (last > length - decimals && last > 0 && digits[last - 1] == '0')
+        --last;
+    int const fraction_start = length - decimals;
+    if (last <= fraction_start || (last <= 0))
+        return;
+    out.push_back('.');
+    for (int i = fraction_start; i < 0; ++i)
+        out.push_back('0');
+    out.append(digits + std::max(fraction_start, 0), static_cast<std::size_t>(last - std::max(fraction_start, 0)));
 }
 
 std::string format_decimal(std::int64_t units, int decimals)
