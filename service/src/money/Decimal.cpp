@@ -121,7 +121,8 @@ DecimalUnits decimal_from_json(nlohmann::json const& value, int decimals, Roundi
 // On the hot list path (three figures a row), so no temporary strings.
 void append_decimal(std::string& out, std::int64_t units, int decimals)
 {
-    unsigned long long const magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+    unsigned long long const magnitude
+        = units < 0 ? 0ULL - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
     char digits[24];
     auto const end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
     auto length = static_cast<int>(end - digits);
