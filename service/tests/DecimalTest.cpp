@@ -19,7 +19,7 @@ TEST(DecimalTest, ParsesEdgeValuesExactly)
              Case { "0.005", 2, R, std::int64_t { 1 } },
              Case { "-0.005", 2, R, std::int64_t { -1 } },
              Case { "0.0049", 2, R, std::int64_t { 0 } },
-             Case { "1.005", 2, R, std::int64_t { 101 } }, // the double nearest 1.005 is below it
+             Case { "1.005", 2, R, std::int64_t { 101 } }, // read as text: no binary error pulls it down
              Case { "2.675", 2, R, std::int64_t { 268 } },
              Case { "0.005", 2, X, DecimalError::TooManyDecimals },
              Case { "12.50", 2, X, std::int64_t { 1250 } },
