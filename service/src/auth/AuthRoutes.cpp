@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace treplinor::auth {
 
@@ -31,10 +32,21 @@ std::string const ENTER_CODE = "Introdu codul primit pe e-mail.";
 
 FieldSpec const EMAIL { .name = "email", .required = true, .max_length = 254, .required_message = "Introdu adresa de e-mail.",
     .invalid_message = "Adresa de e-mail nu este validă." };
-// Hashing is deliberately slow; a bound on the input keeps one request from costing more. Blanks are part of it.
-FieldSpec const PASSWORD { .name = "password", .required = true, .max_length = 1024, .trim = false,
-    .required_message = "Parola este obligatorie." };
-FieldSpec const PASSWORD_CONFIRMATION { .name = "password_confirmation", .max_length = 1024, .trim = false };
+// Blanks are part of a password. Its bound is in bytes, checked below.
+FieldSpec const PASSWORD { .name = "password", .required = true, .max_length = std::numeric_limits<std::size_t>::max(),
+    .trim = false, .required_message = "Parola este obligatorie." };
+FieldSpec const PASSWORD_CONFIRMATION { .name = "password_confirmation", .max_length = std::numeric_limits<std::size_t>::max(),
+    .trim = false };
+// Hashing is deliberately slow; a bound on the input keeps one request from costing more.
+constexpr std::size_t MAX_PASSWORD_BYTES = 1024;
+
+std::string read_password(BodyReader& body)
+{
+    auto password = body.text(PASSWORD).value_or("");
+    if (password.size() > MAX_PASSWORD_BYTES)
+        body.errors().add(PASSWORD.name, "Parola poate avea cel mult " + std::to_string(MAX_PASSWORD_BYTES) + " de caractere.");
+    return password;
+}
 FieldSpec const DEVICE_NAME { .name = "device_name", .max_length = 255 };
 FieldSpec const TEMP_TOKEN { .name = "temp_token", .required = true, .max_length = 256, .required_message = SPENT_TEMP_TOKEN,
     .invalid_message = SPENT_TEMP_TOKEN };
@@ -66,7 +78,7 @@ void login(app::ServiceContext& context, Request const& request, Response& respo
 {
     BodyReader body(request);
     auto const email = checked_email(body);
-    auto const password = body.text(PASSWORD).value_or("");
+    auto const password = read_password(body);
     auto const device = body.text(DEVICE_NAME).value_or("desktop");
     body.finish();
 
@@ -161,7 +173,7 @@ void reset_password(app::ServiceContext& context, Request const& request, Respon
     if (!body.errors().has(RESET_TOKEN.name) && token.size() < 16)
         body.errors().add(RESET_TOKEN.name, RESET_TOKEN.invalid_message);
     auto const email = checked_email(body);
-    auto const password = body.text(PASSWORD).value_or("");
+    auto const password = read_password(body);
     auto const confirmation = body.text(PASSWORD_CONFIRMATION).value_or("");
     auto& errors = body.errors();
     if (!errors.has(PASSWORD.name)) {
