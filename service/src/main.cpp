@@ -22,6 +22,18 @@ int print_outbox(std::string const& database_path)
     return 0;
 }
 
+// Declaring the routes needs a migrated schema (collections prepare their statements); a private in-memory one
+// leaves every database file alone.
+int print_routes(app::ServiceConfig config)
+{
+    config.database_path = ":memory:";
+    config.seed_demo = false;
+    app::SystemClock clock;
+    app::ServiceApp service(std::move(config), clock);
+    std::cout << service.route_listing() << std::flush;
+    return 0;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -40,6 +52,8 @@ int main(int argc, char** argv)
     try {
         if (config.print_outbox)
             return print_outbox(config.database_path);
+        if (config.print_routes)
+            return print_routes(std::move(config));
 
         // Signals are taken by one waiting thread, so that stopping is an ordinary call and not signal-handler code.
         sigset_t signals;

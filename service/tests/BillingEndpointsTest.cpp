@@ -146,7 +146,12 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
     auto const utility = m_client->post("/api/v1/utility-types", { { "name", "Apă rece" }, { "unit", "mc" } }, m_admin);
     ASSERT_EQ(utility.status, 201) << utility.body;
     auto const foreign_utility = m_client->post("/api/v1/utility-types", { { "name", "Gaz" } }, m_other_admin).json["data"]["id"];
+    // Meter types take only their declared fields.
+    auto const stray = m_client->post("/api/v1/utility-types", { { "name", "Gaz" }, { "culoare", "roșu" } }, m_admin);
+    ASSERT_EQ(stray.status, 422) << stray.body;
+    EXPECT_EQ(stray.json["errors"]["culoare"][0], "Câmpul nu este cunoscut.");
     ASSERT_EQ(m_client->post("/api/v1/expense-categories", column("Salubritate"), m_admin).status, 201);
+    auto const columns_before = m_client->get("/api/v1/expense-categories", m_admin).json["total"];
 
     struct Case {
         char const* note;
@@ -161,6 +166,8 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
                  "Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi." },
              Case { "unknown method", { { "distribution_method", "per_luck" } }, "distribution_method", "Valoarea aleasă nu este permisă." },
              Case { "negative tariff", { { "tariff", -1 } }, "tariff", "Valoarea trebuie să fie cel puțin 0." },
+             Case { "tariff past its decimals", { { "tariff", "3,14159" } }, "tariff", "Valoarea poate avea cel mult 4 zecimale." },
+             Case { "tariff too large", { { "tariff", 1000000.0001 } }, "tariff", "Valoarea trebuie să fie cel mult 1000000." },
              Case { "other association's meter", { { "utility_type_id", foreign_utility } }, "utility_type_id", "Valoarea aleasă nu există." },
              Case { "ids not a list", { { "staircase_ids", "1,2" } }, "staircase_ids", "Valoarea trebuie să fie o listă de identificatori." },
              Case { "negative id", { { "excluded_apartment_ids", { 3, -1 } } }, "excluded_apartment_ids",
@@ -178,6 +185,7 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
         ASSERT_TRUE(reply.json["errors"].contains(c.field)) << c.note << " " << reply.body;
         EXPECT_EQ(reply.json["errors"][c.field][0], c.message) << c.note;
     }
+    EXPECT_EQ(m_client->get("/api/v1/expense-categories", m_admin).json["total"], columns_before);
 
     auto body = column("Apă rece", "per_consumption");
     auto const second_stairs = add_staircase(m_tenant, add_building(m_tenant, "Bloc B"), "Scara 2");

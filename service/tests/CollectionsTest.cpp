@@ -17,7 +17,7 @@ protected:
     Json apartment(std::string const& number)
     {
         return { { "building_id", m_building }, { "staircase_id", m_stairs }, { "number", number }, { "floor", 2 },
-            { "surface_mp", 54.3 }, { "shares", 1.234567 }, { "person_count", 3 }, { "owner_name", "Maria Ionescu" } };
+            { "surface_mp", 54.3 }, { "shares", 1.2346 }, { "person_count", 3 }, { "owner_name", "Maria Ionescu" } };
     }
 
     std::vector<std::string> numbers(Reply const& reply)
@@ -39,7 +39,7 @@ TEST_F(CollectionsTest, ApartmentLifecycle)
     auto const& row = created.json["data"];
     EXPECT_EQ(row["number"], "12A");
     EXPECT_EQ(row["surface_mp"], 54.3);
-    EXPECT_EQ(row["shares"], 1.234567);
+    EXPECT_EQ(row["shares"], 1.2346);
     EXPECT_EQ(row["is_active"], true); // default
     EXPECT_EQ(row["building"]["name"], "Bloc A");
     EXPECT_EQ(row["staircase"]["name"], "Scara 1");
@@ -83,6 +83,9 @@ TEST_F(CollectionsTest, InvalidFieldsGetRomanianMessagesPerField)
              Case { "surface_mp", -1, "Valoarea trebuie să fie cel puțin 0." },
              Case { "surface_mp", 10000, "Valoarea trebuie să fie cel mult 9999,99." },
              Case { "shares", 100.5, "Valoarea trebuie să fie cel mult 100." },
+             Case { "shares", 1.23456, "Valoarea poate avea cel mult 4 zecimale." },
+             Case { "surface_mp", "54,3001", "Valoarea poate avea cel mult 3 zecimale." },
+             Case { "surface_mp", 1e300, "Valoarea este în afara limitelor permise." },
              Case { "person_count", 2.5, "Valoarea trebuie să fie un număr întreg." },
              Case { "person_count", 51, "Valoarea trebuie să fie cel mult 50." },
              Case { "floor", -6, "Valoarea trebuie să fie cel puțin -5." },

@@ -29,8 +29,8 @@ TEST_F(DemoTest, SeedsARealisticAssociationAndOneAccountPerRole)
     auto shares = db->prepare("SELECT SUM(shares), MIN(surface_mp), MIN(person_count) FROM apartments WHERE tenant_id = ?");
     shares.bind(1, main_tenant);
     ASSERT_TRUE(shares.step());
-    EXPECT_NEAR(shares.real(0), 100.0, 1e-6);
-    EXPECT_GT(shares.real(1), 20.0);
+    EXPECT_EQ(shares.int64(0), 100 * 10'000); // ten-thousandths of a percent, exactly 100%
+    EXPECT_GT(shares.int64(1), 20'000);     // thousandths of m²
     EXPECT_GE(shares.int64(2), 0);
 
     std::set<std::string> roles;

@@ -12,6 +12,7 @@
 #include "http/HttpServer.h"
 #include "http/Router.h"
 #include "http/StaticFiles.h"
+#include "routes/RouteRegistry.h"
 #include "tenancy/TenancyRoutes.h"
 
 #include <iostream>
@@ -31,6 +32,7 @@ ServiceContext::ServiceContext(ServiceConfig config_in, Clock const& clock_in)
     : config(std::move(config_in))
     , clock(clock_in)
     , pool(config.database_path, config.worker_threads + 2)
+    , dialect(db::sqlite_dialect())
     , hasher(config.password_cost)
     , sessions(clock, config.session_lifetime_seconds)
     , two_factor(clock, config.two_factor_lifetime_seconds, config.two_factor_max_attempts)
@@ -42,8 +44,9 @@ ServiceContext::ServiceContext(ServiceConfig config_in, Clock const& clock_in)
 {
 }
 
-ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock)
+ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclarations const& more_routes)
     : m_context(std::make_unique<ServiceContext>(std::move(config), clock))
+    , m_routes(std::make_unique<routes::RouteRegistry>())
     , m_router(std::make_unique<http::Router>())
     , m_cors(std::make_unique<http::CorsPolicy>(m_context->config.cors_origins))
 {
@@ -60,14 +63,17 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock)
     if (context.config.ui_directory)
         m_static_files = std::make_unique<http::StaticFiles>(*context.config.ui_directory);
 
-    auth::register_auth_routes(*m_router, context);
-    tenancy::register_tenancy_routes(*m_router, context);
-    collections::register_property_collections(*m_router, context);
-    collections::register_billing_collections(*m_router, context);
-    billing::register_apartment_routes(*m_router, context);
+    auth::register_auth_routes(*m_routes, context);
+    tenancy::register_tenancy_routes(*m_routes, context);
+    collections::register_property_collections(*m_routes, context);
+    collections::register_billing_collections(*m_routes, context);
+    billing::register_apartment_routes(*m_routes, context);
     // Signs demo accounts in without a password: never outside the demo.
     if (context.config.seed_demo)
-        desktop::register_web_sign_in_stand_in(*m_router, context);
+        desktop::register_web_sign_in_stand_in(*m_routes, context);
+    if (more_routes)
+        more_routes(*m_routes, context);
+    m_routes->install(*m_router, context);
 
     m_server = std::make_unique<http::HttpServer>(
         [this](http::Request& request, http::Response& response) { dispatch(request, response); },
@@ -75,6 +81,11 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock)
 }
 
 ServiceApp::~ServiceApp() = default;
+
+std::string ServiceApp::route_listing() const
+{
+    return m_routes->listing();
+}
 
 int ServiceApp::bind()
 {

@@ -8,6 +8,7 @@
 #include "auth/Sessions.h"
 #include "auth/TwoFactor.h"
 #include "db/ConnectionPool.h"
+#include "db/SqlDialect.h"
 #include "mail/Outbox.h"
 
 namespace treplinor::app {
@@ -19,6 +20,7 @@ struct ServiceContext {
     ServiceConfig config;
     Clock const& clock;
     db::ConnectionPool pool;
+    db::SqlDialect const& dialect;
     auth::PasswordHasher hasher;
     auth::Sessions sessions;
     auth::TwoFactor two_factor;

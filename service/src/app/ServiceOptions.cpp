@@ -25,6 +25,7 @@ std::string usage_text()
 {
     return "Folosire: treplinor-service [--db FIȘIER] [--port N] [--demo] [--ui DIRECTOR]\n"
            "                            [--demo-settings FIȘIER] [--public-url URL] [--print-outbox]\n"
+           "                            [--print-routes]\n"
            "  --db FIȘIER         baza de date SQLite (creată și migrată dacă lipsește)\n"
            "  --port N            portul pe 127.0.0.1 (0 alege unul liber; implicit 8787)\n"
            "  --demo              încarcă datele demonstrative într-o bază goală\n"
@@ -32,6 +33,7 @@ std::string usage_text()
            "  --demo-settings F   setările demo (domeniul și parola conturilor demo)\n"
            "  --public-url URL    adresa interfeței folosită în linkurile din e-mailuri\n"
            "  --print-outbox      afișează e-mailurile din bază ca linii JSON și iese\n"
+           "  --print-routes      afișează fiecare rută declarată (METODĂ CALE MODUL ACCES), una pe linie, și iese\n"
            "Variabile de mediu: TREPLINOR_CORS_ORIGINS (listă separată prin virgule),\n"
            "  TREPLINOR_DEMO_DOMAIN, TREPLINOR_DEMO_PASSWORD.\n";
 }
@@ -56,6 +58,8 @@ ParsedArguments parse_arguments(int argc, char const* const* argv)
             config.echo_mail = true;
         } else if (arg == "--print-outbox") {
             config.print_outbox = true;
+        } else if (arg == "--print-routes") {
+            config.print_routes = true;
         } else if (arg == "--db" || arg == "--ui" || arg == "--port" || arg == "--demo-settings" || arg == "--public-url") {
             auto value = next();
             if (!value)

@@ -18,6 +18,7 @@ struct ServiceConfig {
     std::optional<std::string> ui_directory;
     std::optional<std::string> demo_settings_path;
     bool print_outbox = false;
+    bool print_routes = false;
 
     // Mail is never sent; with the demo it is also echoed to standard output for the developer.
     bool echo_mail = false;

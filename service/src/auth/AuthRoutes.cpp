@@ -4,10 +4,12 @@
 #include "auth/RequestAuth.h"
 #include "http/ApiError.h"
 #include "http/FormEncoding.h"
-#include "http/JsonBody.h"
+#include "routes/RouteRegistry.h"
+#include "validation/BodyReader.h"
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace treplinor::auth {
 
@@ -16,45 +18,49 @@ using http::Json;
 using http::Request;
 using http::Response;
 using http::ValidationErrors;
+using validation::BodyReader;
+using validation::FieldSpec;
 
 namespace {
 
 constexpr std::size_t MIN_PASSWORD_LENGTH = 8;
-// Hashing is deliberately slow; a bound on the input keeps one request from costing more.
-constexpr std::size_t MAX_PASSWORD_LENGTH = 1024;
 
 std::string const WRONG_CREDENTIALS = "E-mailul sau parola nu sunt corecte.";
 std::string const SPENT_TEMP_TOKEN = "Codul nu mai poate fi folosit. Autentifică-te din nou.";
 std::string const BAD_RESET_LINK = "Linkul de resetare este invalid sau a expirat.";
+std::string const ENTER_CODE = "Introdu codul primit pe e-mail.";
 
-std::string text_field(Json const& body, std::string const& field, ValidationErrors& errors)
+FieldSpec const EMAIL { .name = "email", .required = true, .max_length = 254, .required_message = "Introdu adresa de e-mail.",
+    .invalid_message = "Adresa de e-mail nu este validă." };
+// Blanks are part of a password. Its bound is in bytes, checked below.
+FieldSpec const PASSWORD { .name = "password", .required = true, .max_length = std::numeric_limits<std::size_t>::max(),
+    .trim = false, .required_message = "Parola este obligatorie." };
+FieldSpec const PASSWORD_CONFIRMATION { .name = "password_confirmation", .max_length = std::numeric_limits<std::size_t>::max(),
+    .trim = false };
+// Hashing is deliberately slow; a bound on the input keeps one request from costing more.
+constexpr std::size_t MAX_PASSWORD_BYTES = 1024;
+
+std::string read_password(BodyReader& body)
 {
-    auto it = body.find(field);
-    if (it == body.end() || it->is_null())
-        return {};
-    if (!it->is_string()) {
-        errors.add(field, "Valoarea trebuie să fie un text.");
-        return {};
-    }
-    return it->get<std::string>();
+    auto password = body.text(PASSWORD).value_or("");
+    if (password.size() > MAX_PASSWORD_BYTES)
+        body.errors().add(PASSWORD.name, "Parola poate avea cel mult " + std::to_string(MAX_PASSWORD_BYTES) + " de caractere.");
+    return password;
 }
+FieldSpec const DEVICE_NAME { .name = "device_name", .max_length = 255 };
+FieldSpec const TEMP_TOKEN { .name = "temp_token", .required = true, .max_length = 256, .required_message = SPENT_TEMP_TOKEN,
+    .invalid_message = SPENT_TEMP_TOKEN };
+FieldSpec const CODE { .name = "code", .required = true, .max_length = 64, .required_message = ENTER_CODE };
+FieldSpec const RESET_TOKEN { .name = "token", .required = true, .max_length = 256,
+    .required_message = "Linkul de resetare a parolei nu este complet.",
+    .invalid_message = "Linkul de resetare a parolei nu este complet." };
 
-std::string checked_email(Json const& body, ValidationErrors& errors)
+std::string checked_email(BodyReader& body)
 {
-    auto email = normalize_email(text_field(body, "email", errors));
-    if (errors.has("email"))
-        return email;
-    if (email.empty())
-        errors.add("email", "Introdu adresa de e-mail.");
-    else if (!looks_like_email(email) || email.size() > 254)
-        errors.add("email", "Adresa de e-mail nu este validă.");
+    auto email = normalize_email(body.text(EMAIL).value_or(""));
+    if (!body.errors().has(EMAIL.name) && !looks_like_email(email))
+        body.errors().add(EMAIL.name, EMAIL.invalid_message);
     return email;
-}
-
-void check_password_length(std::string const& field, std::string const& password, ValidationErrors& errors)
-{
-    if (password.size() > MAX_PASSWORD_LENGTH)
-        errors.add(field, "Parola poate avea cel mult " + std::to_string(MAX_PASSWORD_LENGTH) + " de caractere.");
 }
 
 void throw_if_throttled(LoginThrottle& throttle, std::string const& key)
@@ -70,15 +76,11 @@ Json signed_in(app::ServiceContext& context, db::Connection& db, User const& use
 
 void login(app::ServiceContext& context, Request const& request, Response& response)
 {
-    auto const body = http::json_object_body(request);
-    ValidationErrors errors;
-    auto const email = checked_email(body, errors);
-    auto const password = text_field(body, "password", errors);
-    if (!errors.has("password") && password.empty())
-        errors.add("password", "Parola este obligatorie.");
-    check_password_length("password", password, errors);
-    if (!errors.empty())
-        throw ApiError::validation(errors);
+    BodyReader body(request);
+    auto const email = checked_email(body);
+    auto const password = read_password(body);
+    auto const device = body.text(DEVICE_NAME).value_or("desktop");
+    body.finish();
 
     auto const& address = request.remote_address;
     auto const account_key = email + "|" + address;
@@ -95,7 +97,6 @@ void login(app::ServiceContext& context, Request const& request, Response& respo
     }
     context.login_by_account_and_address.clear(account_key);
 
-    auto device = http::optional_string(body, "device_name").value_or("desktop");
     auto db = context.pool.acquire();
     if (user->two_factor_enabled) {
         auto challenge = context.two_factor.start(*db, user->id, device);
@@ -110,26 +111,18 @@ void login(app::ServiceContext& context, Request const& request, Response& respo
 
 void verify_two_factor(app::ServiceContext& context, Request const& request, Response& response)
 {
-    auto const body = http::json_object_body(request);
-    ValidationErrors errors;
-    auto const temp_token = text_field(body, "temp_token", errors);
-    if (!errors.has("temp_token") && temp_token.empty())
-        errors.add("temp_token", SPENT_TEMP_TOKEN);
-
+    BodyReader body(request);
+    auto const temp_token = body.text(TEMP_TOKEN).value_or("");
+    // Spaces and dashes typed between the digits are ignored.
     std::string code;
-    if (auto it = body.find("code"); it != body.end() && it->is_string()) {
-        std::ranges::copy_if(it->get<std::string>(), std::back_inserter(code), [](unsigned char c) { return std::isdigit(c); });
+    std::ranges::copy_if(body.text(CODE).value_or(""), std::back_inserter(code), [](unsigned char c) { return std::isdigit(c); });
+    if (!body.errors().has(CODE.name)) {
         if (code.empty())
-            errors.add("code", "Introdu codul primit pe e-mail.");
+            body.errors().add(CODE.name, ENTER_CODE);
         else if (code.size() != 6)
-            errors.add("code", "Codul are 6 cifre.");
-    } else if (it == body.end() || it->is_null()) {
-        errors.add("code", "Introdu codul primit pe e-mail.");
-    } else {
-        errors.add("code", "Valoarea trebuie să fie un text.");
+            body.errors().add(CODE.name, "Codul are 6 cifre.");
     }
-    if (!errors.empty())
-        throw ApiError::validation(errors);
+    body.finish();
 
     auto db = context.pool.acquire();
     auto const check = context.two_factor.check(*db, temp_token, code);
@@ -153,11 +146,9 @@ void verify_two_factor(app::ServiceContext& context, Request const& request, Res
 
 void forgot_password(app::ServiceContext& context, Request const& request, Response& response)
 {
-    auto const body = http::json_object_body(request);
-    ValidationErrors errors;
-    auto const email = checked_email(body, errors);
-    if (!errors.empty())
-        throw ApiError::validation(errors);
+    BodyReader body(request);
+    auto const email = checked_email(body);
+    body.finish();
 
     // Every request counts, found or not: the limit protects inboxes as much as accounts.
     throw_if_throttled(context.reset_requests_by_address, request.remote_address);
@@ -177,27 +168,23 @@ void forgot_password(app::ServiceContext& context, Request const& request, Respo
 
 void reset_password(app::ServiceContext& context, Request const& request, Response& response)
 {
-    auto const body = http::json_object_body(request);
-    ValidationErrors errors;
-    auto const token = text_field(body, "token", errors);
-    if (!errors.has("token") && (token.size() < 16 || token.size() > 256))
-        errors.add("token", "Linkul de resetare a parolei nu este complet.");
-    auto const email = checked_email(body, errors);
-    auto const password = text_field(body, "password", errors);
-    auto const confirmation = text_field(body, "password_confirmation", errors);
-    if (!errors.has("password")) {
-        if (password.empty())
-            errors.add("password", "Parola este obligatorie.");
-        else if (password.size() < MIN_PASSWORD_LENGTH)
-            errors.add("password", "Parola trebuie să aibă cel puțin 8 caractere.");
-        else if (!errors.has("password_confirmation") && confirmation.empty())
-            errors.add("password_confirmation", "Confirmă parola.");
-        else if (!errors.has("password_confirmation") && confirmation != password)
-            errors.add("password_confirmation", "Parolele nu coincid.");
+    BodyReader body(request);
+    auto const token = body.text(RESET_TOKEN).value_or("");
+    if (!body.errors().has(RESET_TOKEN.name) && token.size() < 16)
+        body.errors().add(RESET_TOKEN.name, RESET_TOKEN.invalid_message);
+    auto const email = checked_email(body);
+    auto const password = read_password(body);
+    auto const confirmation = body.text(PASSWORD_CONFIRMATION).value_or("");
+    auto& errors = body.errors();
+    if (!errors.has(PASSWORD.name)) {
+        if (password.size() < MIN_PASSWORD_LENGTH)
+            errors.add(PASSWORD.name, "Parola trebuie să aibă cel puțin 8 caractere.");
+        else if (!errors.has(PASSWORD_CONFIRMATION.name) && confirmation.empty())
+            errors.add(PASSWORD_CONFIRMATION.name, "Confirmă parola.");
+        else if (!errors.has(PASSWORD_CONFIRMATION.name) && confirmation != password)
+            errors.add(PASSWORD_CONFIRMATION.name, "Parolele nu coincid.");
     }
-    check_password_length("password", password, errors);
-    if (!errors.empty())
-        throw ApiError::validation(errors);
+    body.finish();
 
     auto const new_hash = context.hasher.hash(password);
     auto db = context.pool.acquire();
@@ -214,28 +201,30 @@ void reset_password(app::ServiceContext& context, Request const& request, Respon
 
 }
 
-void register_auth_routes(http::Router& router, app::ServiceContext& context)
+void register_auth_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
-    auto anonymous = [&context](auto action) {
-        return [&context, action](Request const& request, Response& response) { action(context, request, response); };
+    using routes::Access;
+    auto anonymous = [&context](void (*action)(app::ServiceContext&, Request const&, Response&)) {
+        return http::Handler([&context, action](Request const& request, Response& response) { action(context, request, response); });
     };
-    router.add("POST", "/api/v1/auth/login", anonymous(login));
-    router.add("POST", "/api/v1/auth/verify-2fa", anonymous(verify_two_factor));
-    router.add("POST", "/api/v1/auth/forgot-password", anonymous(forgot_password));
-    router.add("POST", "/api/v1/auth/reset-password", anonymous(reset_password));
+    registry.declare({ "POST", "/api/v1/auth/login", "", Access::public_route(), anonymous(login) });
+    registry.declare({ "POST", "/api/v1/auth/verify-2fa", "", Access::public_route(), anonymous(verify_two_factor) });
+    registry.declare({ "POST", "/api/v1/auth/forgot-password", "", Access::public_route(), anonymous(forgot_password) });
+    registry.declare({ "POST", "/api/v1/auth/reset-password", "", Access::public_route(), anonymous(reset_password) });
 
-    router.add("GET", "/api/v1/me", authenticated(context, [](AuthenticatedRequest& call, Response& response) {
-        response.json(200, { { "data", user_json(call.user) } });
-    }));
-    router.add("POST", "/api/v1/me/accept-privacy", authenticated(context, [](AuthenticatedRequest& call, Response& response) {
-        accept_privacy(call.db, call.user.id);
-        call.user.privacy_accepted = true;
-        response.json(200, { { "data", user_json(call.user) } });
-    }));
-    router.add("POST", "/api/v1/logout", authenticated(context, [&context](AuthenticatedRequest& call, Response& response) {
-        context.sessions.revoke(call.db, call.token);
-        response.no_content();
-    }));
+    registry.declare({ "GET", "/api/v1/me", "", Access::signed_in(),
+        AuthenticatedHandler([](AuthenticatedRequest& call, Response& response) { response.json(200, { { "data", user_json(call.user) } }); }) });
+    registry.declare({ "POST", "/api/v1/me/accept-privacy", "", Access::signed_in(),
+        AuthenticatedHandler([](AuthenticatedRequest& call, Response& response) {
+            accept_privacy(call.db, call.user.id);
+            call.user.privacy_accepted = true;
+            response.json(200, { { "data", user_json(call.user) } });
+        }) });
+    registry.declare({ "POST", "/api/v1/logout", "", Access::signed_in(),
+        AuthenticatedHandler([&context](AuthenticatedRequest& call, Response& response) {
+            context.sessions.revoke(call.db, call.token);
+            response.no_content();
+        }) });
 }
 
 }

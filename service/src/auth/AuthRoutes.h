@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/ServiceContext.h"
-#include "http/Router.h"
+#include "routes/RouteRegistry.h"
 
 namespace treplinor::auth {
 
 // Sign-in, second factor, password reset, the signed-in user and sign-out.
-void register_auth_routes(http::Router& router, app::ServiceContext& context);
+void register_auth_routes(routes::RouteRegistry& registry, app::ServiceContext& context);
 
 }

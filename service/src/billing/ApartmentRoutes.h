@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/ServiceContext.h"
-#include "http/Router.h"
+#include "routes/RouteRegistry.h"
 
 namespace treplinor::billing {
 
 // What the apartment register computes beyond the plain collection: person declarations, the initial owner,
 // paperless slips and the staircase list with building names.
-void register_apartment_routes(http::Router& router, app::ServiceContext& context);
+void register_apartment_routes(routes::RouteRegistry& registry, app::ServiceContext& context);
 
 }

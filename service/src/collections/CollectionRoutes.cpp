@@ -1,11 +1,12 @@
 #include "collections/CollectionRoutes.h"
 
-#include "collections/FieldValidation.h"
-#include "db/TextFold.h"
-#include "http/JsonBody.h"
+#include "db/SqlDialect.h"
 #include "http/JsonText.h"
 #include "http/Paging.h"
+#include "money/Decimal.h"
 #include "tenancy/TenantContext.h"
+#include "validation/BodyReader.h"
+#include "validation/FieldValidation.h"
 
 #include <algorithm>
 #include <memory>
@@ -32,25 +33,28 @@ void require_identifier(std::string const& name)
         throw std::logic_error("collection identifier is not a plain name: " + name);
 }
 
-std::string like_pattern(std::string const& term)
-{
-    std::string escaped;
-    for (char c : db::fold_text(term)) {
-        if (c == '%' || c == '_' || c == '\\')
-            escaped.push_back('\\');
-        escaped.push_back(c);
-    }
-    return "%" + escaped + "%";
-}
-
 // The SQL pieces of one declaration, built once when the collection is registered.
 class Collection {
 public:
-    Collection(CollectionSpec spec, app::Clock const& clock)
+    Collection(CollectionSpec spec, app::Clock const& clock, db::SqlDialect const& dialect)
         : m_spec(std::move(spec))
         , m_clock(clock)
+        , m_dialect(dialect)
     {
         validate_declaration();
+        std::string columns = "tenant_id";
+        std::string marks = "?";
+        std::string assignments;
+        std::string stored = "SELECT ";
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+            columns += ", " + m_spec.fields[i].name;
+            marks += ", ?";
+            assignments += m_spec.fields[i].name + " = ?, ";
+            stored += (i ? ", " : "") + m_spec.fields[i].name;
+        }
+        m_insert = "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)";
+        m_update = "UPDATE " + m_spec.table + " SET " + assignments + "updated_at = ? WHERE id = ? AND tenant_id = ?";
+        m_stored = stored + " FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?";
         m_select = "SELECT t.id";
         for (auto const& field : m_spec.fields)
             m_select += ", t." + field.name;
@@ -69,9 +73,45 @@ public:
 
     CollectionSpec const& spec() const { return m_spec; }
 
+    // Every statement the collection can run, in its widest form, so that a declaration that does not match the
+    // schema fails here and not in a user's request.
+    void prepare_statements(db::Connection& db) const
+    {
+        std::vector<std::string> statements { m_insert, m_update, m_stored, fetch_sql(false) };
+        if (!m_spec.own_rows_condition.empty())
+            statements.push_back(fetch_sql(true));
+        std::string where = " WHERE t.tenant_id = ?";
+        if (!m_spec.own_rows_condition.empty())
+            where += " AND " + m_spec.own_rows_condition;
+        if (!m_spec.deactivate_field.empty())
+            where += " AND t." + m_spec.deactivate_field + " = 1";
+        for (auto const& name : m_spec.filters)
+            where += " AND t." + name + " = ?";
+        for (auto const& name : m_spec.search_fields)
+            where += " AND " + m_dialect.folded_contains("t." + name);
+        statements.push_back("SELECT COUNT(*) FROM " + m_spec.table + " AS t" + where);
+        ValidationErrors ignored;
+        for (auto const& key : m_spec.sort_keys)
+            statements.push_back(m_select + m_from + where + order_by(key.name, ignored) + m_dialect.page_clause());
+        for (auto const& field : m_spec.fields) {
+            if (!field.references.empty())
+                statements.push_back("SELECT 1 FROM " + field.references + " WHERE id = ? AND tenant_id = ?");
+            for (auto const& other : field.unique_with)
+                statements.push_back("SELECT 1 FROM " + m_spec.table + " WHERE " + field.name + " = ? AND " + other + " IS ?");
+        }
+        for (auto const& sql : statements) {
+            try {
+                (void)db.prepare(sql);
+            } catch (db::DbError const& error) {
+                throw std::runtime_error("Colecția " + m_spec.route + " nu se potrivește cu schema bazei de date: "
+                    + error.what());
+            }
+        }
+    }
+
     void list(TenantRequest& call, Response& response) const
     {
-        auto const own_only = read_scope(call);
+        auto const own_only = own_rows_only(call);
         auto const page = http::page_request(call.request);
         ValidationErrors errors;
         std::string where = " WHERE t.tenant_id = ?";
@@ -86,7 +126,7 @@ public:
             auto text = call.request.query_value(name);
             if (!text || text->empty())
                 continue;
-            auto value = coerce_field(field(name), Json(*text), errors);
+            auto value = validation::coerce_field(field(name), Json(*text), errors);
             where += " AND t." + name + " = ?";
             params.push_back(std::move(value));
         }
@@ -96,8 +136,8 @@ public:
         if (search && !search->empty() && !m_spec.search_fields.empty()) {
             where += " AND (";
             for (std::size_t i = 0; i < m_spec.search_fields.size(); ++i) {
-                where += (i ? " OR " : "") + std::string("fold(t.") + m_spec.search_fields[i] + ") LIKE ? ESCAPE '\\'";
-                params.emplace_back(like_pattern(*search));
+                where += (i ? " OR " : "") + m_dialect.folded_contains("t." + m_spec.search_fields[i]);
+                params.emplace_back(m_dialect.folded_contains_pattern(*search));
             }
             where += ")";
         }
@@ -111,7 +151,7 @@ public:
         auto rows_params = params;
         rows_params.emplace_back(page.per_page);
         rows_params.emplace_back(page.offset());
-        auto stmt = call.db.prepare(m_select + m_from + where + order + " LIMIT ? OFFSET ?");
+        auto stmt = call.db.prepare(m_select + m_from + where + order + m_dialect.page_clause());
         stmt.bind_all(rows_params);
         std::string rows = "[";
         std::int64_t count = 0;
@@ -126,37 +166,27 @@ public:
 
     void show(TenantRequest& call, Response& response) const
     {
-        auto const own_only = read_scope(call);
-        respond_with_row(response, 200, fetch(call, row_id(call), own_only));
+        respond_with_row(response, 200, fetch(call, row_id(call), own_rows_only(call)));
     }
 
     void create(TenantRequest& call, Response& response) const
     {
-        call.require_write(m_spec.module);
-        auto const body = http::json_object_body(call.request);
+        validation::BodyReader body(call.request);
+        refuse_unknown_fields(body);
         std::vector<db::Value> values;
-        ValidationErrors errors;
         for (auto const& field : m_spec.fields) {
-            auto it = field.read_only ? body.end() : body.find(field.name);
-            values.push_back(coerce_field(field, it != body.end() ? *it : field.default_value, errors));
+            values.push_back(field.read_only ? validation::coerce_field(field, field.default_value, body.errors())
+                                             : body.read(field));
         }
         db::Transaction transaction(call.db);
-        check_row(call, values, std::vector<bool>(m_spec.fields.size(), true), std::nullopt, errors);
+        check_row(call, values, std::vector<bool>(m_spec.fields.size(), true), std::nullopt, body.errors());
 
-        std::string columns = "tenant_id";
-        std::string marks = "?";
         std::vector<db::Value> params { call.tenant.tenant_id };
-        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
-            columns += ", " + m_spec.fields[i].name;
-            marks += ", ?";
-            params.push_back(values[i]);
-        }
+        params.insert(params.end(), values.begin(), values.end());
         auto const now = app::iso_utc(m_clock.now());
         params.emplace_back(now);
         params.emplace_back(now);
-        write(call,
-            "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)",
-            params);
+        write(call, m_insert, params);
         auto const id = call.db.last_insert_id();
         transaction.commit();
         respond_with_row(response, 201, fetch(call, id, false));
@@ -164,39 +194,31 @@ public:
 
     void update(TenantRequest& call, Response& response) const
     {
-        call.require_write(m_spec.module);
         auto const id = row_id(call);
-        auto const body = http::json_object_body(call.request);
+        validation::BodyReader body(call.request);
+        refuse_unknown_fields(body);
         db::Transaction transaction(call.db);
         auto values = stored_values(call, id);
-        ValidationErrors errors;
         std::vector<bool> sent(m_spec.fields.size(), false);
         for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
-            if (auto it = body.find(m_spec.fields[i].name); it != body.end() && !m_spec.fields[i].read_only) {
-                values[i] = coerce_field(m_spec.fields[i], *it, errors);
+            if (body.sent(m_spec.fields[i].name) && !m_spec.fields[i].read_only) {
+                values[i] = body.read(m_spec.fields[i]);
                 sent[i] = true;
             }
         }
-        check_row(call, values, sent, id, errors);
+        check_row(call, values, sent, id, body.errors());
 
-        std::string assignments;
-        std::vector<db::Value> params;
-        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
-            assignments += m_spec.fields[i].name + " = ?, ";
-            params.push_back(values[i]);
-        }
+        auto params = values;
         params.emplace_back(app::iso_utc(m_clock.now()));
         params.emplace_back(id);
         params.emplace_back(call.tenant.tenant_id);
-        write(call, "UPDATE " + m_spec.table + " SET " + assignments + "updated_at = ? WHERE id = ? AND tenant_id = ?",
-            params);
+        write(call, m_update, params);
         transaction.commit();
         respond_with_row(response, 200, fetch(call, id, false));
     }
 
     void remove(TenantRequest& call, Response& response) const
     {
-        call.require_write(m_spec.module);
         auto const id = row_id(call);
         if (m_spec.deactivate_field.empty())
             write(
@@ -251,20 +273,24 @@ private:
         return static_cast<std::size_t>(&field(name) - m_spec.fields.data());
     }
 
-    // True when the member may only see their own rows; 403 when they may see none.
-    bool read_scope(TenantRequest const& call) const
+    // With own rows declared, the router lets every member in; those who may not read the module see only theirs.
+    bool own_rows_only(TenantRequest const& call) const
     {
-        char const grade = call.grade(m_spec.module);
-        if (grade == 'R' || grade == 'W')
+        if (m_spec.own_rows_condition.empty())
             return false;
-        if (!m_spec.own_rows_condition.empty())
-            return true;
-        throw ApiError::action_forbidden();
+        char const grade = call.grade(m_spec.module);
+        return grade != 'R' && grade != 'W';
+    }
+
+    void refuse_unknown_fields(validation::BodyReader& body) const
+    {
+        if (m_spec.strict_fields)
+            body.refuse_unknown(m_spec.fields);
     }
 
     static std::int64_t row_id(TenantRequest const& call)
     {
-        auto id = http::parse_id(call.request.path_param("id"));
+        auto id = call.request.path_id("id");
         if (!id)
             throw ApiError::not_found();
         return *id;
@@ -309,7 +335,8 @@ private:
             http::append_json_integer(out, stmt.int64(column));
             break;
         case FieldType::Decimal:
-            http::append_json_number(out, stmt.real(column));
+        case FieldType::Money:
+            money::append_decimal(out, stmt.int64(column), validation::decimals_of(field));
             break;
         case FieldType::IdList:
             out += stmt.text(column);
@@ -364,15 +391,18 @@ private:
         response.json_text(status, "{\"data\":" + row + "}");
     }
 
+    std::string fetch_sql(bool own_only) const
+    {
+        auto sql = m_select + m_from + " WHERE t.id = ? AND t.tenant_id = ?";
+        return own_only ? sql + " AND " + m_spec.own_rows_condition : sql;
+    }
+
     std::string fetch(TenantRequest& call, std::int64_t id, bool own_only) const
     {
-        std::string sql = m_select + m_from + " WHERE t.id = ? AND t.tenant_id = ?";
         std::vector<db::Value> params { id, call.tenant.tenant_id };
-        if (own_only) {
-            sql += " AND " + m_spec.own_rows_condition;
+        if (own_only)
             params.emplace_back(call.user.id);
-        }
-        auto stmt = call.db.prepare(sql);
+        auto stmt = call.db.prepare(fetch_sql(own_only));
         stmt.bind_all(params);
         if (!stmt.step())
             throw ApiError::not_found();
@@ -383,10 +413,7 @@ private:
 
     std::vector<db::Value> stored_values(TenantRequest& call, std::int64_t id) const
     {
-        std::string sql = "SELECT ";
-        for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
-            sql += (i ? ", " : "") + m_spec.fields[i].name;
-        auto stmt = call.db.prepare(sql + " FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?");
+        auto stmt = call.db.prepare(m_stored);
         stmt.bind_all({ id, call.tenant.tenant_id });
         if (!stmt.step())
             throw ApiError::not_found();
@@ -430,7 +457,7 @@ private:
         if (errors.empty() && m_spec.check) {
             Json row = Json::object();
             for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
-                row[m_spec.fields[i].name] = field_json(m_spec.fields[i], values[i]);
+                row[m_spec.fields[i].name] = validation::field_json(m_spec.fields[i], values[i]);
             m_spec.check(row, errors, call.db, call.tenant.tenant_id);
         }
         if (!errors.empty())
@@ -477,27 +504,36 @@ private:
 
     CollectionSpec m_spec;
     app::Clock const& m_clock;
+    db::SqlDialect const& m_dialect;
     std::string m_select;
     std::string m_from;
+    std::string m_insert;
+    std::string m_update;
+    std::string m_stored;
 };
 
 }
 
-void register_collection(http::Router& router, app::ServiceContext& context, CollectionSpec spec)
+void register_collection(routes::RouteRegistry& registry, app::ServiceContext& context, CollectionSpec spec)
 {
-    auto collection = std::make_shared<Collection const>(std::move(spec), context.clock);
-    auto const base = "/api/v1" + collection->spec().route;
+    auto collection = std::make_shared<Collection const>(std::move(spec), context.clock, context.dialect);
+    collection->prepare_statements(*context.pool.acquire());
+    auto const& declared = collection->spec();
+    auto const base = "/api/v1" + declared.route;
     auto const one = base + "/{id}";
-    auto bind = [&context, collection](void (Collection::*action)(TenantRequest&, Response&) const) {
-        return tenancy::tenant_scoped(context,
-            [collection, action](TenantRequest& call, Response& response) { ((*collection).*action)(call, response); });
+    auto const reading = declared.own_rows_condition.empty() ? routes::Access::read() : routes::Access::own_or_read();
+    auto declare = [&](std::string method, std::string path, routes::Access access,
+                       void (Collection::*action)(TenantRequest&, Response&) const) {
+        registry.declare({ std::move(method), std::move(path), declared.module, std::move(access),
+            tenancy::TenantHandler(
+                [collection, action](TenantRequest& call, Response& response) { ((*collection).*action)(call, response); }) });
     };
-    router.add("GET", base, bind(&Collection::list));
-    router.add("POST", base, bind(&Collection::create));
-    router.add("GET", one, bind(&Collection::show));
-    router.add("PUT", one, bind(&Collection::update));
-    router.add("PATCH", one, bind(&Collection::update));
-    router.add("DELETE", one, bind(&Collection::remove));
+    declare("GET", base, reading, &Collection::list);
+    declare("POST", base, routes::Access::write(), &Collection::create);
+    declare("GET", one, reading, &Collection::show);
+    declare("PUT", one, routes::Access::write(), &Collection::update);
+    declare("PATCH", one, routes::Access::write(), &Collection::update);
+    declare("DELETE", one, routes::Access::write(), &Collection::remove);
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "http/ApiError.h"
+#include "validation/FieldSpec.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,24 +13,8 @@
 
 namespace treplinor::collections {
 
-enum class FieldType { Text, Integer, Decimal, Boolean, Date, Choice, Reference, IdList };
-
-struct FieldSpec {
-    std::string name {};
-    FieldType type = FieldType::Text;
-    bool required = false;
-    std::optional<double> min {};
-    std::optional<double> max {};
-    std::size_t max_length = 255;
-    int decimals = 2;                       // Decimal: stored rounded to this many places
-    std::vector<std::string> choices {};       // Choice
-    std::string references {};                 // Reference, IdList: a table of the same association
-    bool unique = false;                    // unique within the association …
-    std::vector<std::string> unique_with {};   // … among the rows that share these fields
-    nlohmann::json default_value = nullptr; // used on create when the field is absent
-    bool read_only = false;                 // shown, but only the service's own handlers change it
-    std::string duplicate_message {};       // replaces the generic duplicate message; "{value}" is the sent value
-};
+using validation::FieldSpec;
+using validation::FieldType;
 
 // A row of another table shown inside each row, e.g. "building": {"id", "name"}.
 struct Relation {
@@ -50,7 +35,8 @@ using RowCheck = std::function<void(nlohmann::json const& row, http::ValidationE
     std::int64_t tenant_id)>;
 
 // One tenant-scoped collection: list, read, create, update and delete come from this declaration alone.
-// Every identifier here is ours; requests only ever supply bound values.
+// Every identifier here is ours; requests only ever supply bound values. The statements are prepared at start-up,
+// so a declaration naming a missing column stops the service there.
 struct CollectionSpec {
     std::string route {};  // under /api/v1, e.g. "/apartments"
     std::string table {};
@@ -69,6 +55,8 @@ struct CollectionSpec {
     std::string deactivate_field {};
     // With deactivate_field: lists leave deactivated rows out unless the field is asked for as a filter.
     bool hide_deactivated = false;
+    // Bodies may hold only the declared fields; anything else is refused by name.
+    bool strict_fields = false;
 };
 
 }

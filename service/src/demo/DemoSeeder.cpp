@@ -3,7 +3,6 @@
 #include "auth/Accounts.h"
 
 #include <array>
-#include <cmath>
 #include <map>
 
 namespace treplinor::demo {
@@ -18,7 +17,8 @@ constexpr std::array LAST_NAMES { "Popescu", "Ionescu", "Popa", "Pop", "Radu", "
     "Niculescu", "Dobre", "Bălan", "Șerban", "Toma", "Cristea", "Ursu", "Mihăilescu", "Vlad", "Nistor", "Preda", "Costache", "Manole" };
 
 // Surfaces of the four apartments on a floor: 2, 3, 1 and 4 rooms.
-constexpr std::array FLOOR_LAYOUT { 54.30, 68.75, 36.40, 82.10 };
+// Surfaces in thousandths of m².
+constexpr std::array<std::int64_t, 4> FLOOR_LAYOUT { 54'300, 68'750, 36'400, 82'100 };
 
 struct StaircasePlan {
     char const* building;
@@ -63,13 +63,15 @@ std::string owner_name(std::size_t index)
 }
 
 // Most units are paid up; every seventh owes and every eleventh has paid ahead, so the list shows all three.
-double demo_balance(std::size_t index)
+// In bani.
+std::int64_t demo_balance(std::size_t index)
 {
+    auto const step = static_cast<std::int64_t>(index);
     if (index % 7 == 3)
-        return 120.0 + static_cast<double>(index % 5) * 87.45;
+        return 12'000 + step % 5 * 8'745;
     if (index % 11 == 5)
-        return -35.5 - static_cast<double>(index % 3) * 12.25;
-    return 0.0;
+        return -3'550 - step % 3 * 1'225;
+    return 0;
 }
 
 struct DemoExpenseColumn {
@@ -128,7 +130,7 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
         std::int64_t building_id, staircase_id;
         std::string staircase, number;
         int floor;
-        double surface;
+        std::int64_t surface; // thousandths of m²
         int persons;
     };
     std::map<std::string, std::int64_t> buildings;
@@ -145,31 +147,33 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
         for (int floor = 0; floor < staircase.floors; ++floor) {
             for (std::size_t slot = 0; slot < FLOOR_LAYOUT.size(); ++slot, ++number) {
                 // Ground-floor apartments are a little larger; the sizes stay realistic and varied.
-                double const surface = FLOOR_LAYOUT[slot] + (floor == 0 ? 1.85 : 0.0) + static_cast<double>(number % 3) * 0.35;
+                std::int64_t const surface = FLOOR_LAYOUT[slot] + (floor == 0 ? 1'850 : 0) + number % 3 * 350;
                 int const persons = static_cast<int>((slot + 1 + static_cast<std::size_t>(floor)) % 4) + (slot == 2 ? 0 : 1);
                 drafts.push_back({ it->second, staircase_id, staircase.staircase, std::to_string(number), floor,
-                    std::round(surface * 100) / 100, persons });
+                    surface, persons });
             }
         }
     }
 
-    double total_surface = 0;
+    std::int64_t total_surface = 0;
     for (auto const& draft : drafts)
         total_surface += draft.surface;
-    // Shares follow the surfaces and add up to exactly 100; the rounding rest goes to the last apartment.
-    double assigned = 0;
+    // Shares (ten-thousandths of a percent) follow the surfaces and add up to exactly 100%; the rounding rest goes
+    // to the last apartment.
+    constexpr std::int64_t WHOLE = 100 * 10'000;
+    std::int64_t assigned = 0;
     std::vector<SeededApartment> seeded;
     for (std::size_t i = 0; i < drafts.size(); ++i) {
         auto const& draft = drafts[i];
-        double share = std::round(draft.surface / total_surface * 100.0 * 1e6) / 1e6;
+        std::int64_t share = (draft.surface * WHOLE * 2 + total_surface) / (total_surface * 2);
         if (i + 1 == drafts.size())
-            share = std::round((100.0 - assigned) * 1e6) / 1e6;
+            share = WHOLE - assigned;
         assigned += share;
         auto const id = insert(db,
             "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, floor, rooms, surface_mp, shares, person_count, "
             "owner_name, balance, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
             { tenant_id, draft.building_id, draft.staircase_id, draft.number, std::int64_t { draft.floor },
-                std::int64_t { draft.surface < 45 ? 1 : draft.surface < 60 ? 2 : 3 }, draft.surface, share,
+                std::int64_t { draft.surface < 45'000 ? 1 : draft.surface < 60'000 ? 2 : 3 }, draft.surface, share,
                 std::int64_t { draft.persons }, owner_name(name_index++), demo_balance(i), now, now });
         seeded.push_back({ id, draft.staircase, draft.number });
     }

@@ -215,11 +215,13 @@ private:
 
 }
 
-void register_web_sign_in_stand_in(http::Router& router, app::ServiceContext& context)
+void register_web_sign_in_stand_in(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     auto stand_in = std::make_shared<StandIn>(context);
-    router.add("GET", PAGE_PATH, [stand_in](Request const& request, Response& response) { stand_in->show(request, response); });
-    router.add("POST", PAGE_PATH, [stand_in](Request const& request, Response& response) { stand_in->choose(request, response); });
+    registry.declare({ "GET", PAGE_PATH, "", routes::Access::public_route(),
+        http::Handler([stand_in](Request const& request, Response& response) { stand_in->show(request, response); }) });
+    registry.declare({ "POST", PAGE_PATH, "", routes::Access::public_route(),
+        http::Handler([stand_in](Request const& request, Response& response) { stand_in->choose(request, response); }) });
 }
 
 }

@@ -1,5 +1,7 @@
 #include "http/ApiError.h"
 
+#include <charconv>
+
 namespace treplinor::http {
 
 std::optional<std::string> Request::header(std::string const& lower_case_name) const
@@ -21,6 +23,21 @@ std::string const& Request::path_param(std::string const& name) const
     static std::string const empty;
     auto it = path_params.find(name);
     return it == path_params.end() ? empty : it->second;
+}
+
+std::optional<std::int64_t> Request::path_id(std::string const& name) const
+{
+    return parse_id(path_param(name));
+}
+
+std::optional<std::int64_t> parse_id(std::string_view text)
+{
+    std::int64_t value = 0;
+    auto const* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value <= 0)
+        return std::nullopt;
+    return value;
 }
 
 void Response::json(int status_code, Json const& value)

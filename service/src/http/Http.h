@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,7 +28,12 @@ struct Request {
     std::optional<std::string> header(std::string const& lower_case_name) const;
     std::optional<std::string> query_value(std::string const& name) const;
     std::string const& path_param(std::string const& name) const;
+    // The path parameter as a positive whole number; nullopt when it is not one.
+    std::optional<std::int64_t> path_id(std::string const& name) const;
 };
+
+// A positive whole-number id from a path or header; nullopt when it is not one.
+std::optional<std::int64_t> parse_id(std::string_view text);
 
 struct Response {
     int status = 200;

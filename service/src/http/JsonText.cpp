@@ -1,7 +1,6 @@
 #include "http/JsonText.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace treplinor::http {
 
@@ -30,17 +29,6 @@ void append_json_string(std::string& out, std::string_view text)
         }
     }
     out.push_back('"');
-}
-
-void append_json_number(std::string& out, double value)
-{
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
 }
 
 void append_json_integer(std::string& out, std::int64_t value)

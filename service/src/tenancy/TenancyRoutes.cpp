@@ -40,19 +40,23 @@ Json snapshot(db::Connection& db, auth::User const& user, std::optional<Membersh
 
 }
 
-void register_tenancy_routes(http::Router& router, app::ServiceContext& context)
+void register_tenancy_routes(routes::RouteRegistry& registry, app::ServiceContext&)
 {
-    router.add("GET", "/api/v1/tenants/mine", auth::authenticated(context, [](auth::AuthenticatedRequest& call, Response& response) {
-        response.json(200, { { "data", my_tenants(call.db, call.user.id) } });
-    }));
+    using routes::Access;
+    registry.declare({ "GET", "/api/v1/tenants/mine", "", Access::signed_in(),
+        auth::AuthenticatedHandler([](auth::AuthenticatedRequest& call, Response& response) {
+            response.json(200, { { "data", my_tenants(call.db, call.user.id) } });
+        }) });
     // Without "X-Tenant-ID" the snapshot is the empty one; with it, the user must belong there.
-    router.add("GET", "/api/v1/me/permissions", auth::authenticated(context, [](auth::AuthenticatedRequest& call, Response& response) {
-        auto tenant = requested_tenant(call.db, call.user, call.request);
-        response.json(200, { { "data", snapshot(call.db, call.user, tenant) } });
-    }));
-    router.add("GET", "/api/v1/resident/sections", tenant_scoped(context, [](TenantRequest& call, Response& response) {
-        response.json(200, { { "data", resident_sections(call.db, call.tenant.tenant_id) } });
-    }));
+    registry.declare({ "GET", "/api/v1/me/permissions", "", Access::signed_in(),
+        auth::AuthenticatedHandler([](auth::AuthenticatedRequest& call, Response& response) {
+            auto tenant = requested_tenant(call.db, call.user, call.request);
+            response.json(200, { { "data", snapshot(call.db, call.user, tenant) } });
+        }) });
+    registry.declare({ "GET", "/api/v1/resident/sections", "", Access::member(),
+        TenantHandler([](TenantRequest& call, Response& response) {
+            response.json(200, { { "data", resident_sections(call.db, call.tenant.tenant_id) } });
+        }) });
 }
 
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/ServiceContext.h"
-#include "http/Router.h"
+#include "routes/RouteRegistry.h"
 
 namespace treplinor::tenancy {
 
 // The user's associations, the permission snapshot and the resident sections.
-void register_tenancy_routes(http::Router& router, app::ServiceContext& context);
+void register_tenancy_routes(routes::RouteRegistry& registry, app::ServiceContext& context);
 
 }

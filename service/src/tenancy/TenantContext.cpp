@@ -1,7 +1,6 @@
 #include "tenancy/TenantContext.h"
 
 #include "http/ApiError.h"
-#include "http/JsonBody.h"
 #include "tenancy/ModuleGrades.h"
 #include "tenancy/Roles.h"
 
@@ -19,12 +18,6 @@ char TenantRequest::grade(std::string_view module_id) const
         return 'W';
     auto const* module = find_module(module_id);
     return module ? grade_of(*module, tenant.role) : '-';
-}
-
-void TenantRequest::require_write(std::string_view module_id) const
-{
-    if (grade(module_id) != 'W')
-        throw http::ApiError::action_forbidden();
 }
 
 std::optional<Membership> find_membership(db::Connection& db, std::int64_t user_id, std::int64_t tenant_id)

@@ -25,8 +25,6 @@ struct TenantRequest {
 
     // The user's letter for a module: platform operators have full access inside associations they belong to.
     char grade(std::string_view module_id) const;
-    // Throws 403 unless the user may change the module.
-    void require_write(std::string_view module_id) const;
 };
 
 using TenantHandler = std::function<void(TenantRequest&, http::Response&)>;

@@ -38,7 +38,7 @@ void ServiceFixture::TearDown()
     std::filesystem::remove_all(m_dir);
 }
 
-void ServiceFixture::start()
+app::ServiceConfig ServiceFixture::test_config()
 {
     app::ServiceConfig config;
     config.database_path = m_database.string();
@@ -46,7 +46,13 @@ void ServiceFixture::start()
     config.password_cost = auth::PasswordCost::minimal();
     config.worker_threads = 4;
     configure(config);
-    m_app = std::make_unique<app::ServiceApp>(std::move(config), m_clock);
+    return config;
+}
+
+void ServiceFixture::start()
+{
+    m_app = std::make_unique<app::ServiceApp>(test_config(), m_clock,
+        [this](routes::RouteRegistry& registry, app::ServiceContext& context) { declare_routes(registry, context); });
     m_port = m_app->bind();
     m_thread = std::thread([this] { m_app->run(); });
     m_client = std::make_unique<TestClient>(m_port);

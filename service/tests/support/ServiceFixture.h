@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/ServiceApp.h"
+#include "routes/RouteRegistry.h"
 #include "support/TestClient.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,14 @@ protected:
     void TearDown() override;
     // Lets a test change the configuration before the service starts.
     virtual void configure(app::ServiceConfig&) { }
+    // Routes a test declares beside the service's own.
+    virtual void declare_routes(routes::RouteRegistry&, app::ServiceContext&) { }
     // Demo data with its own settings: accounts "<local part>@exemplu.test", password "parola-demo-9".
     void seed_demo(app::ServiceConfig& config);
 
     void start();
+    // The configuration start() uses.
+    app::ServiceConfig test_config();
     void stop();
 
     // Direct seeding, for what has no endpoint yet.

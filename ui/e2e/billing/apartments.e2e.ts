@@ -85,8 +85,8 @@ describe('the apartments register', () => {
     const row = grid(page).locator('[role="row"]').filter({ has: page.locator('strong', { hasText: /^901$/ }) });
     await expect.poll(() => row.first().innerText()).toContain('Ionescu Maria');
     expect(await row.first().innerText()).toMatch(/\b3\b/);
-    // Shares travel rounded to four decimals.
-    expect(await peers.service.sql("SELECT shares FROM apartments WHERE number = '901'")).toBe('12.3457');
+    // Shares travel rounded to four decimals and are stored as whole ten-thousandths of a percent.
+    expect(await peers.service.sql("SELECT shares FROM apartments WHERE number = '901'")).toBe('123457');
     await page.context().close();
   });
 

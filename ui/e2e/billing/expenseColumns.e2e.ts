@@ -65,7 +65,8 @@ describe('the expense columns screen', () => {
 
     expect((await shownNames(page)).at(-1)).toBe('Fond de reparații scara B');
     const [tariff, order, staircases, excluded] = await stored(tenant, 'Fond de reparații scara B', 'tariff, display_order, staircase_ids, excluded_apartment_ids') ?? [];
-    expect(Number(tariff)).toBe(12.5);
+    // Tariffs are stored as whole ten-thousandths of a leu.
+    expect(Number(tariff)).toBe(125_000);
     expect(Number(order)).toBe(11);
     expect(JSON.parse(staircases ?? '[]')).toHaveLength(1);
     expect(JSON.parse(excluded ?? '[]')).toHaveLength(1);
@@ -94,7 +95,7 @@ describe('the expense columns screen', () => {
     await page.keyboard.press('Control+s');
     await page.getByText('Coloana a fost salvată').waitFor();
     const [tariff, method] = (await stored(tenant, 'Lift și interfon', 'tariff, distribution_method')) ?? [];
-    expect(Number(tariff)).toBe(7.25);
+    expect(Number(tariff)).toBe(72_500);
     expect(method).toBe('per_person');
     await page.context().close();
   });
@@ -149,7 +150,7 @@ describe('the expense columns screen', () => {
     await sheet.getByRole('textbox', { name: 'Tarif' }).fill('3');
     await page.keyboard.press('Control+s');
     await page.getByText('Coloana a fost salvată').waitFor();
-    expect(await stored(tenant, 'Salubritate', 'tariff, staircase_ids')).toEqual(['3.0', `[${staircase}]`]);
+    expect(await stored(tenant, 'Salubritate', 'tariff, staircase_ids')).toEqual(['30000', `[${staircase}]`]);
     await page.context().close();
   });
 

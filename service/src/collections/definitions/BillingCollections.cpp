@@ -25,6 +25,9 @@ CollectionSpec utility_types()
         .relations = {},
         .own_rows_condition = {},
         .check = {},
+        .deactivate_field = {},
+        .hide_deactivated = false,
+        .strict_fields = true,
     };
 }
 
@@ -50,7 +53,7 @@ CollectionSpec expense_categories()
                     "per_parameter", "manual" },
                 .default_value = "per_apartment" },
             { .name = "utility_type_id", .type = FieldType::Reference, .references = "utility_types" },
-            { .name = "tariff", .type = FieldType::Decimal, .min = 0, .max = 1000000, .decimals = 4 },
+            { .name = "tariff", .type = FieldType::Decimal, .min = 0, .max = 1000000, .decimals = 4 }, // lei per unit
             { .name = "is_active", .type = FieldType::Boolean, .default_value = true },
             { .name = "display_order", .type = FieldType::Integer, .min = 0, .max = 10000, .default_value = 0 },
             { .name = "staircase_ids", .type = FieldType::IdList, .references = "staircases",
@@ -79,10 +82,10 @@ CollectionSpec expense_categories()
 
 }
 
-void register_billing_collections(http::Router& router, app::ServiceContext& context)
+void register_billing_collections(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
-    register_collection(router, context, utility_types());
-    register_collection(router, context, expense_categories());
+    register_collection(registry, context, utility_types());
+    register_collection(registry, context, expense_categories());
 }
 
 }

@@ -74,11 +74,12 @@ CollectionSpec apartments()
             { .name = "floor", .type = FieldType::Integer, .min = -5, .max = 100 },
             { .name = "rooms", .type = FieldType::Integer, .min = 1, .max = 20 },
             // 0 stands for a surface not known yet; the payment list then leaves the unit out of surface splits.
-            { .name = "surface_mp", .type = FieldType::Decimal, .min = 0, .max = 9999.99, .decimals = 2, .default_value = 0 },
-            { .name = "shares", .type = FieldType::Decimal, .min = 0, .max = 100, .decimals = 6, .default_value = 0 },
+            { .name = "surface_mp", .type = FieldType::Decimal, .min = 0, .max = "9999.99", .decimals = 3, .default_value = 0 },
+            // Percent of the common property.
+            { .name = "shares", .type = FieldType::Decimal, .min = 0, .max = 100, .decimals = 4, .default_value = 0 },
             { .name = "person_count", .type = FieldType::Integer, .min = 0, .max = 50, .default_value = 0 },
             { .name = "owner_name", .max_length = 200 },
-            { .name = "balance", .type = FieldType::Decimal, .default_value = 0, .read_only = true },
+            { .name = "balance", .type = FieldType::Money, .default_value = 0, .read_only = true },
             { .name = "is_active", .type = FieldType::Boolean, .default_value = true },
             { .name = "is_exempt", .type = FieldType::Boolean, .default_value = false },
             { .name = "exempt_reason", .max_length = 500 },
@@ -113,11 +114,11 @@ CollectionSpec apartments()
 
 }
 
-void register_property_collections(http::Router& router, app::ServiceContext& context)
+void register_property_collections(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
-    register_collection(router, context, buildings());
-    register_collection(router, context, staircases());
-    register_collection(router, context, apartments());
+    register_collection(registry, context, buildings());
+    register_collection(registry, context, staircases());
+    register_collection(registry, context, apartments());
 }
 
 }

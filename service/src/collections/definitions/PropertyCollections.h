@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/ServiceContext.h"
-#include "http/Router.h"
+#include "routes/RouteRegistry.h"
 
 namespace treplinor::collections {
 
 // Buildings, their staircases and the apartments on them.
-void register_property_collections(http::Router& router, app::ServiceContext& context);
+void register_property_collections(routes::RouteRegistry& registry, app::ServiceContext& context);
 
 }

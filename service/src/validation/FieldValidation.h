@@ -1,8 +1,10 @@
 #pragma once
 
-#include "collections/CollectionSpec.h"
+#include "db/Connection.h"
+#include "http/ApiError.h"
+#include "validation/FieldSpec.h"
 
-namespace treplinor::collections {
+namespace treplinor::validation {
 
 // The stored form of a value sent for a field; adds a Romanian message to the field's errors when it does not fit.
 db::Value coerce_field(FieldSpec const& field, nlohmann::json const& value, http::ValidationErrors& errors);

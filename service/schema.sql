@@ -1,0 +1,189 @@
+-- The schema a fresh database gets from service/migrations/, as SQLite keeps it: tables, then indexes, each by
+-- name. Generated after adding a migration step; the service tests fail when it differs from a fresh migration.
+
+CREATE TABLE apartment_people (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    apartment_id INTEGER NOT NULL REFERENCES apartments(id),
+    first_name TEXT NOT NULL,
+    last_name TEXT,
+    email TEXT,
+    is_owner INTEGER NOT NULL DEFAULT 0,
+    is_primary_contact INTEGER NOT NULL DEFAULT 0,
+    quality TEXT NOT NULL DEFAULT 'owner',
+    move_in_date TEXT,
+    created_at TEXT NOT NULL
+);
+
+CREATE TABLE apartment_residents (
+    apartment_id INTEGER NOT NULL REFERENCES apartments(id),
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    relation TEXT NOT NULL DEFAULT 'owner',
+    PRIMARY KEY (apartment_id, user_id)
+);
+
+CREATE TABLE apartments (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    building_id INTEGER NOT NULL REFERENCES buildings(id),
+    staircase_id INTEGER NOT NULL REFERENCES staircases(id),
+    number TEXT NOT NULL,
+    floor INTEGER,
+    person_count INTEGER NOT NULL DEFAULT 0,
+    owner_name TEXT,
+    is_active INTEGER NOT NULL DEFAULT 1,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL, type TEXT NOT NULL DEFAULT 'apartment', rooms INTEGER, is_exempt INTEGER NOT NULL DEFAULT 0, exempt_reason TEXT, hot_water_disconnected INTEGER NOT NULL DEFAULT 0, heating_disconnected INTEGER NOT NULL DEFAULT 0, paperless_slips INTEGER NOT NULL DEFAULT 0, surface_mp INTEGER NOT NULL DEFAULT 0, shares INTEGER NOT NULL DEFAULT 0, balance INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (staircase_id, number)
+);
+
+CREATE TABLE buildings (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    address TEXT,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL,
+    UNIQUE (tenant_id, name)
+);
+
+CREATE TABLE expense_categories (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    distribution_method TEXT NOT NULL DEFAULT 'per_apartment',
+    utility_type_id INTEGER REFERENCES utility_types(id),
+    is_active INTEGER NOT NULL DEFAULT 1,
+    display_order INTEGER NOT NULL DEFAULT 0,
+    staircase_ids TEXT NOT NULL DEFAULT '[]',
+    excluded_apartment_ids TEXT NOT NULL DEFAULT '[]',
+    group_name TEXT,
+    default_scope_type TEXT NOT NULL DEFAULT 'association',
+    is_fund INTEGER NOT NULL DEFAULT 0,
+    penalizable INTEGER NOT NULL DEFAULT 1,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+, tariff INTEGER);
+
+CREATE TABLE outbox (
+    id INTEGER PRIMARY KEY,
+    to_address TEXT NOT NULL,
+    subject TEXT NOT NULL,
+    body TEXT NOT NULL,
+    created_at TEXT NOT NULL
+);
+
+CREATE TABLE password_resets (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    token_hash TEXT NOT NULL UNIQUE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    used_at INTEGER
+);
+
+CREATE TABLE person_declarations (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    apartment_id INTEGER NOT NULL REFERENCES apartments(id),
+    persons_count INTEGER NOT NULL,
+    declared_by INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    created_at TEXT NOT NULL
+);
+
+CREATE TABLE personal_tokens (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    token_hash TEXT NOT NULL UNIQUE,
+    device_name TEXT,
+    created_at INTEGER NOT NULL,
+    last_used_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    revoked_at INTEGER
+);
+
+CREATE TABLE resident_sections (
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    section TEXT NOT NULL,
+    enabled INTEGER NOT NULL,
+    PRIMARY KEY (tenant_id, section)
+);
+
+CREATE TABLE staircases (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    building_id INTEGER NOT NULL REFERENCES buildings(id),
+    name TEXT NOT NULL,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL,
+    UNIQUE (building_id, name)
+);
+
+CREATE TABLE tenant_features (
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    feature TEXT NOT NULL,
+    enabled INTEGER NOT NULL,
+    PRIMARY KEY (tenant_id, feature)
+);
+
+CREATE TABLE tenant_users (
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    role TEXT NOT NULL,
+    PRIMARY KEY (tenant_id, user_id)
+);
+
+CREATE TABLE tenants (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    slug TEXT NOT NULL UNIQUE,
+    created_at TEXT NOT NULL
+);
+
+CREATE TABLE two_factor_challenges (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    token_hash TEXT NOT NULL UNIQUE,
+    code_hash TEXT NOT NULL,
+    device_name TEXT,
+    attempts INTEGER NOT NULL DEFAULT 0,
+    expires_at INTEGER NOT NULL,
+    spent_at INTEGER
+);
+
+CREATE TABLE users (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    password_hash TEXT NOT NULL,
+    two_factor_enabled INTEGER NOT NULL DEFAULT 0,
+    privacy_accepted INTEGER NOT NULL DEFAULT 0,
+    is_platform_admin INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL
+);
+
+CREATE TABLE utility_types (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    unit TEXT,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
+
+CREATE INDEX apartment_people_by_apartment ON apartment_people(apartment_id);
+
+CREATE INDEX apartment_residents_by_user ON apartment_residents(user_id, tenant_id);
+
+CREATE INDEX apartments_by_tenant ON apartments(tenant_id, staircase_id);
+
+CREATE INDEX apartments_in_number_order
+    ON apartments(tenant_id, building_id, staircase_id, CAST(number AS INTEGER), number);
+
+CREATE INDEX expense_categories_by_tenant ON expense_categories(tenant_id, display_order);
+
+CREATE INDEX person_declarations_by_apartment ON person_declarations(apartment_id, created_at);
+
+CREATE INDEX tenant_users_by_user ON tenant_users(user_id);
+
