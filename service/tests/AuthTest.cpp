@@ -11,7 +11,8 @@ class AuthTest : public ServiceFixture {
 protected:
     Reply login(std::string const& email, std::string const& password = PASSWORD)
     {
-        return m_client->post("/api/v1/auth/login", { { "email", email }, { "password", password }, { "device_name", "desktop" } });
+        return m_client->post(
+            "/api/v1/auth/login", { { "email", email }, { "password", password }, { "device_name", "desktop" } });
     }
 
     // The last mail's first match of the pattern (a code or a token).
@@ -36,7 +37,8 @@ protected:
     Reply reset(std::string const& token, std::string const& email, std::string const& password = "parola-noua-22")
     {
         return m_client->post("/api/v1/auth/reset-password",
-            { { "token", token }, { "email", email }, { "password", password }, { "password_confirmation", password } });
+            { { "token", token }, { "email", email }, { "password", password },
+                { "password_confirmation", password } });
     }
 };
 

@@ -31,18 +31,21 @@ protected:
         return { { "name", name }, { "distribution_method", method }, { "display_order", 1 } };
     }
 
-    std::int64_t m_tenant = 0, m_stairs = 0, m_apartment = 0, m_other_tenant = 0, m_other_stairs = 0, m_other_apartment = 0;
+    std::int64_t m_tenant = 0, m_stairs = 0, m_apartment = 0, m_other_tenant = 0, m_other_stairs = 0,
+                 m_other_apartment = 0;
     Headers m_admin, m_other_admin;
 };
 
 TEST_F(BillingEndpointsTest, PersonDeclarationUpdatesTheUnitAndRefusesOutOfRange)
 {
-    auto declared = m_client->post(apartment_path(m_apartment, "/person-declaration"), { { "persons_count", 4 } }, m_admin);
+    auto declared
+        = m_client->post(apartment_path(m_apartment, "/person-declaration"), { { "persons_count", 4 } }, m_admin);
     ASSERT_EQ(declared.status, 201) << declared.body;
     EXPECT_EQ(m_client->get(apartment_path(m_apartment), m_admin).json["data"]["person_count"], 4);
 
     for (auto const& bad : { Json(51), Json(-1), Json(2.5), Json("trei"), Json(nullptr) }) {
-        auto reply = m_client->post(apartment_path(m_apartment, "/person-declaration"), { { "persons_count", bad } }, m_admin);
+        auto reply
+            = m_client->post(apartment_path(m_apartment, "/person-declaration"), { { "persons_count", bad } }, m_admin);
         ASSERT_EQ(reply.status, 422) << bad.dump();
         EXPECT_TRUE(reply.json["errors"].contains("persons_count"));
     }
@@ -51,8 +54,8 @@ TEST_F(BillingEndpointsTest, PersonDeclarationUpdatesTheUnitAndRefusesOutOfRange
 
 TEST_F(BillingEndpointsTest, InitialOwnerBecomesTheUnitsOwnerAndIsValidated)
 {
-    Json owner = { { "first_name", " Maria " }, { "last_name", "Ionescu" }, { "is_owner", true }, { "is_primary_contact", true },
-        { "quality", "owner" }, { "move_in_date", "2026-01-05" } };
+    Json owner = { { "first_name", " Maria " }, { "last_name", "Ionescu" }, { "is_owner", true },
+        { "is_primary_contact", true }, { "quality", "owner" }, { "move_in_date", "2026-01-05" } };
     ASSERT_EQ(m_client->post(apartment_path(m_apartment, "/residents"), owner, m_admin).status, 201);
     EXPECT_EQ(m_client->get(apartment_path(m_apartment), m_admin).json["data"]["owner_name"], "Ionescu Maria");
 
@@ -85,7 +88,9 @@ TEST_F(BillingEndpointsTest, PaperlessSwitchFeedsTheSummaryOfActiveUnits)
 
     // A deactivated unit leaves the count, and the flag is not writable through the plain update.
     ASSERT_EQ(m_client->del(apartment_path(second), m_admin).status, 204);
-    ASSERT_EQ(m_client->put(apartment_path(m_apartment), { { "paperless_slips", false }, { "balance", 99 } }, m_admin).status, 200);
+    ASSERT_EQ(
+        m_client->put(apartment_path(m_apartment), { { "paperless_slips", false }, { "balance", 99 } }, m_admin).status,
+        200);
     summary = m_client->get("/api/v1/paperless/summary", m_admin);
     EXPECT_EQ(summary.json["data"], Json({ { "paperless", 1 }, { "total", 1 } }));
     EXPECT_EQ(m_client->get(apartment_path(m_apartment), m_admin).json["data"]["balance"], 0.0);
@@ -93,7 +98,8 @@ TEST_F(BillingEndpointsTest, PaperlessSwitchFeedsTheSummaryOfActiveUnits)
 
 TEST_F(BillingEndpointsTest, DuplicateNumberOnlyOnTheSameStaircase)
 {
-    auto const building = m_client->get(apartment_path(m_apartment), m_admin).json["data"]["building_id"].get<std::int64_t>();
+    auto const building
+        = m_client->get(apartment_path(m_apartment), m_admin).json["data"]["building_id"].get<std::int64_t>();
     auto const other_stairs = add_staircase(m_tenant, building, "Scara 2");
     Json unit = { { "building_id", building }, { "staircase_id", m_stairs }, { "number", "5" } };
     auto refused = m_client->post("/api/v1/apartments", unit, m_admin);
@@ -106,8 +112,8 @@ TEST_F(BillingEndpointsTest, DuplicateNumberOnlyOnTheSameStaircase)
 TEST_F(BillingEndpointsTest, BlankFiguresOfAUnitStandForZero)
 {
     auto const building = m_client->get(apartment_path(m_apartment), m_admin).json["data"]["building_id"];
-    Json unit = { { "building_id", building }, { "staircase_id", m_stairs }, { "number", "7" }, { "surface_mp", nullptr }, { "shares", "" },
-        { "floor", nullptr } };
+    Json unit = { { "building_id", building }, { "staircase_id", m_stairs }, { "number", "7" },
+        { "surface_mp", nullptr }, { "shares", "" }, { "floor", nullptr } };
     auto created = m_client->post("/api/v1/apartments", unit, m_admin);
     ASSERT_EQ(created.status, 201) << created.body;
     EXPECT_EQ(created.json["data"]["surface_mp"], 0.0);
@@ -126,18 +132,28 @@ TEST_F(BillingEndpointsTest, ReadersCannotWriteAndAssociationsStaySeparate)
     auto const reader = auth(member_token(m_tenant, "censor"), m_tenant);
     EXPECT_EQ(m_client->get("/api/v1/apartments", reader).status, 200);
     EXPECT_EQ(m_client->get("/api/v1/messages/staircases", reader).status, 200);
-    EXPECT_EQ(m_client->post(apartment_path(m_apartment, "/person-declaration"), { { "persons_count", 1 } }, reader).status, 403);
+    EXPECT_EQ(
+        m_client->post(apartment_path(m_apartment, "/person-declaration"), { { "persons_count", 1 } }, reader).status,
+        403);
     EXPECT_EQ(m_client->put(apartment_path(m_apartment, "/paperless"), { { "paperless", true } }, reader).status, 403);
-    EXPECT_EQ(m_client->post(apartment_path(m_apartment, "/residents"), { { "first_name", "Ion" } }, reader).status, 403);
+    EXPECT_EQ(
+        m_client->post(apartment_path(m_apartment, "/residents"), { { "first_name", "Ion" } }, reader).status, 403);
     EXPECT_EQ(m_client->del(apartment_path(m_apartment), reader).status, 403);
 
     // Another association's unit does not exist for this one.
-    EXPECT_EQ(m_client->post(apartment_path(m_other_apartment, "/person-declaration"), { { "persons_count", 1 } }, m_admin).status, 404);
-    EXPECT_EQ(m_client->put(apartment_path(m_other_apartment, "/paperless"), { { "paperless", true } }, m_admin).status, 404);
-    EXPECT_EQ(m_client->post(apartment_path(m_other_apartment, "/residents"), { { "first_name", "Ion" } }, m_admin).status, 404);
+    EXPECT_EQ(
+        m_client->post(apartment_path(m_other_apartment, "/person-declaration"), { { "persons_count", 1 } }, m_admin)
+            .status,
+        404);
+    EXPECT_EQ(
+        m_client->put(apartment_path(m_other_apartment, "/paperless"), { { "paperless", true } }, m_admin).status, 404);
+    EXPECT_EQ(
+        m_client->post(apartment_path(m_other_apartment, "/residents"), { { "first_name", "Ion" } }, m_admin).status,
+        404);
     auto staircases = m_client->get("/api/v1/messages/staircases", m_admin);
     ASSERT_EQ(staircases.json["data"].size(), 1u);
-    EXPECT_EQ(staircases.json["data"][0], Json({ { "id", m_stairs }, { "name", "Scara 1" }, { "building_name", "Bloc A" } }));
+    EXPECT_EQ(
+        staircases.json["data"][0], Json({ { "id", m_stairs }, { "name", "Scara 1" }, { "building_name", "Bloc A" } }));
     EXPECT_EQ(m_client->get("/api/v1/paperless/summary", m_other_admin).json["data"]["total"], 1);
 }
 
@@ -145,7 +161,8 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
 {
     auto const utility = m_client->post("/api/v1/utility-types", { { "name", "Apă rece" }, { "unit", "mc" } }, m_admin);
     ASSERT_EQ(utility.status, 201) << utility.body;
-    auto const foreign_utility = m_client->post("/api/v1/utility-types", { { "name", "Gaz" } }, m_other_admin).json["data"]["id"];
+    auto const foreign_utility
+        = m_client->post("/api/v1/utility-types", { { "name", "Gaz" } }, m_other_admin).json["data"]["id"];
     // Meter types take only their declared fields.
     auto const stray = m_client->post("/api/v1/utility-types", { { "name", "Gaz" }, { "culoare", "roșu" } }, m_admin);
     ASSERT_EQ(stray.status, 422) << stray.body;
@@ -164,19 +181,25 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
              Case { "duplicate", { { "name", "Salubritate" } }, "name", "Există deja o coloană „Salubritate”." },
              Case { "meter method", { { "distribution_method", "per_consumption" } }, "utility_type_id",
                  "Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi." },
-             Case { "unknown method", { { "distribution_method", "per_luck" } }, "distribution_method", "Valoarea aleasă nu este permisă." },
+             Case { "unknown method", { { "distribution_method", "per_luck" } }, "distribution_method",
+                 "Valoarea aleasă nu este permisă." },
              Case { "negative tariff", { { "tariff", -1 } }, "tariff", "Valoarea trebuie să fie cel puțin 0." },
-             Case { "tariff past its decimals", { { "tariff", "3,14159" } }, "tariff", "Valoarea poate avea cel mult 4 zecimale." },
-             Case { "tariff too large", { { "tariff", 1000000.0001 } }, "tariff", "Valoarea trebuie să fie cel mult 1000000." },
-             Case { "other association's meter", { { "utility_type_id", foreign_utility } }, "utility_type_id", "Valoarea aleasă nu există." },
-             Case { "ids not a list", { { "staircase_ids", "1,2" } }, "staircase_ids", "Valoarea trebuie să fie o listă de identificatori." },
+             Case { "tariff past its decimals", { { "tariff", "3,14159" } }, "tariff",
+                 "Valoarea poate avea cel mult 4 zecimale." },
+             Case { "tariff too large", { { "tariff", 1000000.0001 } }, "tariff",
+                 "Valoarea trebuie să fie cel mult 1000000." },
+             Case { "other association's meter", { { "utility_type_id", foreign_utility } }, "utility_type_id",
+                 "Valoarea aleasă nu există." },
+             Case { "ids not a list", { { "staircase_ids", "1,2" } }, "staircase_ids",
+                 "Valoarea trebuie să fie o listă de identificatori." },
              Case { "negative id", { { "excluded_apartment_ids", { 3, -1 } } }, "excluded_apartment_ids",
                  "Valoarea trebuie să fie o listă de identificatori." },
-             Case { "scope", { { "default_scope_type", "galaxy" } }, "default_scope_type", "Valoarea aleasă nu este permisă." },
-             Case { "other association's staircase", { { "staircase_ids", { m_stairs, m_other_stairs } } }, "staircase_ids",
-                 "Unele elemente alese nu există." },
-             Case { "other association's unit", { { "excluded_apartment_ids", { m_other_apartment } } }, "excluded_apartment_ids",
-                 "Unele elemente alese nu există." },
+             Case { "scope", { { "default_scope_type", "galaxy" } }, "default_scope_type",
+                 "Valoarea aleasă nu este permisă." },
+             Case { "other association's staircase", { { "staircase_ids", { m_stairs, m_other_stairs } } },
+                 "staircase_ids", "Unele elemente alese nu există." },
+             Case { "other association's unit", { { "excluded_apartment_ids", { m_other_apartment } } },
+                 "excluded_apartment_ids", "Unele elemente alese nu există." },
          }) {
         auto body = column("Apă");
         body.update(c.patch);
@@ -204,8 +227,8 @@ TEST_F(BillingEndpointsTest, ExpenseColumnPartialUpdatesChangeOnlyWhatIsSent)
 {
     auto const passing_stairs = add_staircase(m_tenant, add_building(m_tenant, "Bloc B"), "Scara 2");
     auto body = column("Apă rece");
-    body.update({ { "tariff", 3.2 }, { "staircase_ids", { m_stairs, passing_stairs } }, { "excluded_apartment_ids", { m_apartment } },
-        { "group_name", "Utilități" } });
+    body.update({ { "tariff", 3.2 }, { "staircase_ids", { m_stairs, passing_stairs } },
+        { "excluded_apartment_ids", { m_apartment } }, { "group_name", "Utilități" } });
     auto const created = m_client->post("/api/v1/expense-categories", body, m_admin);
     ASSERT_EQ(created.status, 201) << created.body;
     auto const path = "/api/v1/expense-categories/" + created.json["data"]["id"].dump();
@@ -233,7 +256,8 @@ TEST_F(BillingEndpointsTest, ExpenseColumnPartialUpdatesChangeOnlyWhatIsSent)
 
 TEST_F(BillingEndpointsTest, ExpenseColumnsListInOrderAndRemovalOnlyHides)
 {
-    auto const first = m_client->post("/api/v1/expense-categories", column("Lift"), m_admin).json["data"]["id"].get<std::int64_t>();
+    auto const first
+        = m_client->post("/api/v1/expense-categories", column("Lift"), m_admin).json["data"]["id"].get<std::int64_t>();
     auto second = column("Apă");
     second["display_order"] = 0;
     ASSERT_EQ(m_client->post("/api/v1/expense-categories", second, m_admin).status, 201);

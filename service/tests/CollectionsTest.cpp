@@ -150,14 +150,16 @@ TEST_F(CollectionsTest, SearchFilterAndSort)
     auto const other_stairs = add_staircase(m_tenant, m_building, "Scara 2");
     add_apartment(m_tenant, other_stairs, "1", "Ion 100%_Stan");
 
-    EXPECT_EQ(numbers(m_client->get("/api/v1/apartments?search=stefan%20tugui", m_admin)), std::vector<std::string> { "10" });
+    EXPECT_EQ(
+        numbers(m_client->get("/api/v1/apartments?search=stefan%20tugui", m_admin)), std::vector<std::string> { "10" });
     // LIKE wildcards typed by the user are plain characters.
     EXPECT_EQ(numbers(m_client->get("/api/v1/apartments?search=100%25_", m_admin)), std::vector<std::string> { "1" });
     EXPECT_EQ(numbers(m_client->get("/api/v1/apartments?q=STAN&staircase_id=" + std::to_string(m_stairs), m_admin)),
         std::vector<std::string> { "10A" });
     EXPECT_EQ(numbers(m_client->get("/api/v1/apartments?staircase_id=" + std::to_string(m_stairs), m_admin)),
         (std::vector<std::string> { "2", "10", "10A" }));
-    EXPECT_EQ(numbers(m_client->get("/api/v1/apartments?sort=-owner_name&staircase_id=" + std::to_string(m_stairs), m_admin)),
+    EXPECT_EQ(
+        numbers(m_client->get("/api/v1/apartments?sort=-owner_name&staircase_id=" + std::to_string(m_stairs), m_admin)),
         (std::vector<std::string> { "10", "10A", "2" }));
 
     auto bad_sort = m_client->get("/api/v1/apartments?sort=password_hash", m_admin);
@@ -189,7 +191,9 @@ TEST_F(CollectionsTest, AccessFollowsTheModuleGrade)
     EXPECT_EQ(numbers(own), std::vector<std::string> { "1" });
     EXPECT_EQ(m_client->get("/api/v1/apartments/" + std::to_string(other_id), resident).status, 404);
     EXPECT_EQ(m_client->get("/api/v1/buildings", resident).status, 403);
-    EXPECT_EQ(m_client->patch("/api/v1/apartments/" + std::to_string(apartment_id), { { "person_count", 9 } }, resident).status, 403);
+    EXPECT_EQ(m_client->patch("/api/v1/apartments/" + std::to_string(apartment_id), { { "person_count", 9 } }, resident)
+                  .status,
+        403);
 }
 
 TEST_F(CollectionsTest, RowsInUseCannotBeDeleted)

@@ -14,10 +14,7 @@ namespace {
 
 class DemoTest : public ServiceFixture {
 protected:
-    void configure(app::ServiceConfig& config) override
-    {
-        seed_demo(config);
-    }
+    void configure(app::ServiceConfig& config) override { seed_demo(config); }
 };
 
 TEST_F(DemoTest, SeedsARealisticAssociationAndOneAccountPerRole)
@@ -25,17 +22,20 @@ TEST_F(DemoTest, SeedsARealisticAssociationAndOneAccountPerRole)
     auto db = m_app->context().pool.acquire();
     auto const main_tenant = *db->query_int("SELECT id FROM tenants WHERE slug LIKE '%demo%' ORDER BY id LIMIT 1");
     EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM apartments WHERE tenant_id = ?", { main_tenant }), 80);
-    EXPECT_GE(db->query_int("SELECT COUNT(DISTINCT staircase_id) FROM apartments WHERE tenant_id = ?", { main_tenant }), 2);
-    auto shares = db->prepare("SELECT SUM(shares), MIN(surface_mp), MIN(person_count) FROM apartments WHERE tenant_id = ?");
+    EXPECT_GE(
+        db->query_int("SELECT COUNT(DISTINCT staircase_id) FROM apartments WHERE tenant_id = ?", { main_tenant }), 2);
+    auto shares
+        = db->prepare("SELECT SUM(shares), MIN(surface_mp), MIN(person_count) FROM apartments WHERE tenant_id = ?");
     shares.bind(1, main_tenant);
     ASSERT_TRUE(shares.step());
     EXPECT_EQ(shares.int64(0), 100 * 10'000); // ten-thousandths of a percent, exactly 100%
-    EXPECT_GT(shares.int64(1), 20'000);     // thousandths of m²
+    EXPECT_GT(shares.int64(1), 20'000); // thousandths of m²
     EXPECT_GE(shares.int64(2), 0);
 
     std::set<std::string> roles;
     std::regex const demo_rule(R"(^demo\.[a-z]+@exemplu\.test$)");
-    auto members = db->prepare("SELECT u.email, m.role FROM tenant_users m JOIN users u ON u.id = m.user_id WHERE m.tenant_id = ?");
+    auto members = db->prepare(
+        "SELECT u.email, m.role FROM tenant_users m JOIN users u ON u.id = m.user_id WHERE m.tenant_id = ?");
     members.bind(1, main_tenant);
     while (members.step()) {
         EXPECT_TRUE(std::regex_match(members.text(0), demo_rule)) << members.text(0);
@@ -55,7 +55,8 @@ TEST_F(DemoTest, DemoAccountsSignInWithTheConfiguredPassword)
     auto apartments = m_client->get("/api/v1/apartments?per_page=999", auth(resident, tenant));
     EXPECT_EQ(apartments.json["total"], 2);
 
-    auto second_factor = m_client->post("/api/v1/auth/login", { { "email", "demo.contabil@exemplu.test" }, { "password", "parola-demo-9" } });
+    auto second_factor = m_client->post(
+        "/api/v1/auth/login", { { "email", "demo.contabil@exemplu.test" }, { "password", "parola-demo-9" } });
     EXPECT_EQ(second_factor.json["requires_2fa"], true);
 }
 
@@ -70,7 +71,8 @@ TEST_F(DemoTest, RestartKeepsDataAndNeverSeedsTwice)
 
     stop();
     // Stopping folds the write-ahead log into the database file.
-    EXPECT_TRUE(!std::filesystem::exists(m_database.string() + "-wal") || std::filesystem::file_size(m_database.string() + "-wal") == 0);
+    EXPECT_TRUE(!std::filesystem::exists(m_database.string() + "-wal")
+        || std::filesystem::file_size(m_database.string() + "-wal") == 0);
     start();
 
     auto const again = auth(sign_in("demo.admin@exemplu.test", "parola-demo-9"), tenant);

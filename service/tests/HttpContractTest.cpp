@@ -30,7 +30,8 @@ TEST_F(HttpContractTest, BadInputGetsAClearJsonError)
              Case { "POST", "/api/v1/auth/login", "{\"email\": ", 400 },
              Case { "POST", "/api/v1/auth/login", "[1, 2]", 400 },
              Case { "POST", "/api/v1/auth/login", "\"text\"", 400 },
-             Case { "POST", "/api/v1/auth/login", "{\"email\": \"a@b.ro\", \"password\": " + std::string(70 * 1024, '1') + "}", 413 },
+             Case { "POST", "/api/v1/auth/login",
+                 "{\"email\": \"a@b.ro\", \"password\": " + std::string(70 * 1024, '1') + "}", 413 },
              Case { "GET", "/api/v1/nu-exista", "", 404 },
              Case { "GET", "/api/v2/me", "", 404 },
              Case { "DELETE", "/api/v1/auth/login", "", 405 },
@@ -62,7 +63,8 @@ TEST_F(HttpContractTest, CorsOnlyForTheAppAndTheDevServer)
     }
     auto foreign = m_client->options("/api/v1/apartments", { { "Origin", "https://rau.example" } });
     EXPECT_FALSE(foreign.has_header("Access-Control-Allow-Origin"));
-    EXPECT_FALSE(m_client->get("/api/v1/me", { { "Origin", "https://rau.example" } }).has_header("Access-Control-Allow-Origin"));
+    EXPECT_FALSE(
+        m_client->get("/api/v1/me", { { "Origin", "https://rau.example" } }).has_header("Access-Control-Allow-Origin"));
 }
 
 TEST_F(HttpContractTest, ServesTheBuiltUiWithTheEntryDocumentForRoutes)

@@ -65,7 +65,8 @@ TEST_F(TenancyTest, PermissionSnapshotFollowsTheTenantHeader)
     EXPECT_TRUE(none.json["data"]["permissions"].empty());
 
     for (auto const& header : { std::to_string(m_south), std::string("abc"), std::string("999") }) {
-        auto refused = m_client->get("/api/v1/me/permissions", { { "Authorization", "Bearer " + m_north_admin }, { "X-Tenant-ID", header } });
+        auto refused = m_client->get(
+            "/api/v1/me/permissions", { { "Authorization", "Bearer " + m_north_admin }, { "X-Tenant-ID", header } });
         EXPECT_EQ(refused.status, 403) << header;
         EXPECT_FALSE(refused.json.value("message", "").empty());
     }
@@ -110,7 +111,8 @@ TEST(PermissionKeys, EveryModuleARoleMayOpenHasItsGateKeys)
     for (auto role : tenancy::ROLES) {
         auto const keys = tenancy::permission_keys_for(role, false);
         for (auto const& module : tenancy::module_grades()) {
-            if (tenancy::grade_of(module, role) == '-' || (role == "resident" && module.group != tenancy::ModuleGroup::Principal))
+            if (tenancy::grade_of(module, role) == '-'
+                || (role == "resident" && module.group != tenancy::ModuleGroup::Principal))
                 continue;
             std::istringstream gate { std::string(module.access_keys) };
             std::string key;
@@ -140,7 +142,8 @@ TEST_F(TenancyTest, NoDataCrossesAssociations)
     EXPECT_EQ(m_client->del(south_path, headers).status, 404);
 
     // Nor can a row of this association point at another association's building.
-    auto stairs = m_client->post("/api/v1/staircases", { { "building_id", m_south_building }, { "name", "Scara X" } }, headers);
+    auto stairs
+        = m_client->post("/api/v1/staircases", { { "building_id", m_south_building }, { "name", "Scara X" } }, headers);
     EXPECT_EQ(stairs.status, 422);
     EXPECT_TRUE(stairs.json["errors"].contains("building_id"));
 
@@ -165,12 +168,15 @@ TEST_F(TenancyTest, ResidentSectionsDefaultOnAndFollowTheAssociation)
 {
     {
         auto db = m_app->context().pool.acquire();
-        db->prepare("INSERT INTO resident_sections (tenant_id, section, enabled) VALUES (?, 'polls', 0)").bind_all({ m_north }).run();
+        db->prepare("INSERT INTO resident_sections (tenant_id, section, enabled) VALUES (?, 'polls', 0)")
+            .bind_all({ m_north })
+            .run();
     }
     auto reply = m_client->get("/api/v1/resident/sections", auth(member_token(m_north, "resident"), m_north));
     ASSERT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.json["data"], Json({ { "messages", true }, { "interventions", true }, { "emergencies", true },
-                                      { "documents", true }, { "polls", false } }));
+    EXPECT_EQ(reply.json["data"],
+        Json({ { "messages", true }, { "interventions", true }, { "emergencies", true }, { "documents", true },
+            { "polls", false } }));
 }
 
 }

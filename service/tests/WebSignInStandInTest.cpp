@@ -18,7 +18,8 @@ protected:
     std::string nonce_of(Reply const& page)
     {
         std::smatch match;
-        EXPECT_TRUE(std::regex_search(page.body, match, std::regex(R"re(name="nonce" value="([0-9a-f]+)")re"))) << page.body;
+        EXPECT_TRUE(std::regex_search(page.body, match, std::regex(R"re(name="nonce" value="([0-9a-f]+)")re")))
+            << page.body;
         return match[1].str();
     }
 

@@ -26,9 +26,7 @@ void FileCommands::save_file(CommandCall call, Reply reply)
         reply(rejection(BODY_MUST_BE_BYTES));
         return;
     }
-    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)] {
-        run_save(arguments, reply);
-    });
+    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)] { run_save(arguments, reply); });
 }
 
 void FileCommands::open_bytes(CommandCall call, Reply reply)
@@ -38,9 +36,7 @@ void FileCommands::open_bytes(CommandCall call, Reply reply)
         reply(rejection(BODY_MUST_BE_BYTES));
         return;
     }
-    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)] {
-        run_open(arguments, reply);
-    });
+    m_tasks.post([this, arguments = std::move(*raw), reply = std::move(reply)] { run_open(arguments, reply); });
 }
 
 void FileCommands::run_save(RawArguments const& arguments, Reply const& reply)

@@ -7,7 +7,8 @@ namespace treplinor::app {
 
 std::int64_t SystemClock::now() const
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string iso_utc(std::int64_t seconds)

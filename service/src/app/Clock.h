@@ -20,7 +20,9 @@ public:
 
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(std::int64_t start) : m_now(start) {}
+    explicit ManualClock(std::int64_t start)
+        : m_now(start)
+    { }
     std::int64_t now() const override { return m_now.load(); }
     void advance(std::int64_t seconds) { m_now += seconds; }
 

@@ -41,8 +41,7 @@ ServiceContext::ServiceContext(ServiceConfig config_in, Clock const& clock_in)
     , login_by_account_and_address(clock, config.login_limit_per_account_and_address)
     , login_by_address(clock, config.login_limit_per_address)
     , reset_requests_by_address(clock, config.reset_request_limit_per_address)
-{
-}
+{ }
 
 ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclarations const& more_routes)
     : m_context(std::make_unique<ServiceContext>(std::move(config), clock))
@@ -55,9 +54,11 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
         auto db = context.pool.acquire();
         db::migrate(*db);
         if (context.config.seed_demo) {
-            auto settings = demo::load_demo_settings(context.config.demo_settings_path.value_or(demo::default_demo_settings_path()));
+            auto settings = demo::load_demo_settings(
+                context.config.demo_settings_path.value_or(demo::default_demo_settings_path()));
             if (demo::seed_demo(*db, context.hasher, settings, iso_utc(clock.now())))
-                std::cout << "Datele demo au fost încărcate (parola conturilor demo este în setările demo)." << std::endl;
+                std::cout << "Datele demo au fost încărcate (parola conturilor demo este în setările demo)."
+                          << std::endl;
         }
     }
     if (context.config.ui_directory)
@@ -82,16 +83,14 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
 
 ServiceApp::~ServiceApp() = default;
 
-std::string ServiceApp::route_listing() const
-{
-    return m_routes->listing();
-}
+std::string ServiceApp::route_listing() const { return m_routes->listing(); }
 
 int ServiceApp::bind()
 {
     int const port = m_server->bind(m_context->config.port);
     if (port < 0)
-        throw std::runtime_error("Portul " + std::to_string(m_context->config.port) + " de pe 127.0.0.1 nu este liber.");
+        throw std::runtime_error(
+            "Portul " + std::to_string(m_context->config.port) + " de pe 127.0.0.1 nu este liber.");
     auto& url = m_context->config.public_ui_url;
     if (url.empty())
         url = m_static_files ? "http://127.0.0.1:" + std::to_string(port) : "app://treplinor";
@@ -104,14 +103,12 @@ void ServiceApp::run()
     m_context->pool.checkpoint_and_close();
 }
 
-void ServiceApp::stop()
-{
-    m_server->stop();
-}
+void ServiceApp::stop() { m_server->stop(); }
 
 void ServiceApp::dispatch(http::Request& request, http::Response& response) const
 {
-    bool const is_api = request.path.starts_with(API_PREFIX) || request.path == "/api" || request.path.starts_with(DESKTOP_PREFIX);
+    bool const is_api
+        = request.path.starts_with(API_PREFIX) || request.path == "/api" || request.path.starts_with(DESKTOP_PREFIX);
     try {
         if (m_cors->is_preflight(request)) {
             m_cors->answer_preflight(request, response);

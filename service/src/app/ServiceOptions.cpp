@@ -60,7 +60,8 @@ ParsedArguments parse_arguments(int argc, char const* const* argv)
             config.print_outbox = true;
         } else if (arg == "--print-routes") {
             config.print_routes = true;
-        } else if (arg == "--db" || arg == "--ui" || arg == "--port" || arg == "--demo-settings" || arg == "--public-url") {
+        } else if (arg == "--db" || arg == "--ui" || arg == "--port" || arg == "--demo-settings"
+            || arg == "--public-url") {
             auto value = next();
             if (!value)
                 return UsageError { "Opțiunea " + arg + " are nevoie de o valoare." };

@@ -40,18 +40,16 @@ std::optional<User> find_user_by_email(db::Connection& db, std::string const& em
     return find_user(db, "email = ?", normalize_email(email));
 }
 
-std::optional<User> find_user_by_id(db::Connection& db, std::int64_t id)
-{
-    return find_user(db, "id = ?", id);
-}
+std::optional<User> find_user_by_id(db::Connection& db, std::int64_t id) { return find_user(db, "id = ?", id); }
 
 std::int64_t create_user(db::Connection& db, NewUser const& user, std::string const& created_at)
 {
-    db.prepare("INSERT INTO users (name, email, password_hash, two_factor_enabled, privacy_accepted, is_platform_admin, "
-               "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
-        .bind_all({ user.name, normalize_email(user.email), user.password_hash,
-            std::int64_t { user.two_factor_enabled }, std::int64_t { user.privacy_accepted },
-            std::int64_t { user.is_platform_admin }, created_at })
+    db.prepare(
+          "INSERT INTO users (name, email, password_hash, two_factor_enabled, privacy_accepted, is_platform_admin, "
+          "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .bind_all(
+            { user.name, normalize_email(user.email), user.password_hash, std::int64_t { user.two_factor_enabled },
+                std::int64_t { user.privacy_accepted }, std::int64_t { user.is_platform_admin }, created_at })
         .run();
     return db.last_insert_id();
 }

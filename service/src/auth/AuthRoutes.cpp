@@ -30,13 +30,20 @@ std::string const SPENT_TEMP_TOKEN = "Codul nu mai poate fi folosit. Autentific�
 std::string const BAD_RESET_LINK = "Linkul de resetare este invalid sau a expirat.";
 std::string const ENTER_CODE = "Introdu codul primit pe e-mail.";
 
-FieldSpec const EMAIL { .name = "email", .required = true, .max_length = 254, .required_message = "Introdu adresa de e-mail.",
+FieldSpec const EMAIL { .name = "email",
+    .required = true,
+    .max_length = 254,
+    .required_message = "Introdu adresa de e-mail.",
     .invalid_message = "Adresa de e-mail nu este validă." };
 // Blanks are part of a password. Its bound is in bytes, checked below.
-FieldSpec const PASSWORD { .name = "password", .required = true, .max_length = std::numeric_limits<std::size_t>::max(),
-    .trim = false, .required_message = "Parola este obligatorie." };
-FieldSpec const PASSWORD_CONFIRMATION { .name = "password_confirmation", .max_length = std::numeric_limits<std::size_t>::max(),
-    .trim = false };
+FieldSpec const PASSWORD { .name = "password",
+    .required = true,
+    .max_length = std::numeric_limits<std::size_t>::max(),
+    .trim = false,
+    .required_message = "Parola este obligatorie." };
+FieldSpec const PASSWORD_CONFIRMATION {
+    .name = "password_confirmation", .max_length = std::numeric_limits<std::size_t>::max(), .trim = false
+};
 // Hashing is deliberately slow; a bound on the input keeps one request from costing more.
 constexpr std::size_t MAX_PASSWORD_BYTES = 1024;
 
@@ -44,14 +51,20 @@ std::string read_password(BodyReader& body)
 {
     auto password = body.text(PASSWORD).value_or("");
     if (password.size() > MAX_PASSWORD_BYTES)
-        body.errors().add(PASSWORD.name, "Parola poate avea cel mult " + std::to_string(MAX_PASSWORD_BYTES) + " de caractere.");
+        body.errors().add(
+            PASSWORD.name, "Parola poate avea cel mult " + std::to_string(MAX_PASSWORD_BYTES) + " de caractere.");
     return password;
 }
 FieldSpec const DEVICE_NAME { .name = "device_name", .max_length = 255 };
-FieldSpec const TEMP_TOKEN { .name = "temp_token", .required = true, .max_length = 256, .required_message = SPENT_TEMP_TOKEN,
+FieldSpec const TEMP_TOKEN { .name = "temp_token",
+    .required = true,
+    .max_length = 256,
+    .required_message = SPENT_TEMP_TOKEN,
     .invalid_message = SPENT_TEMP_TOKEN };
 FieldSpec const CODE { .name = "code", .required = true, .max_length = 64, .required_message = ENTER_CODE };
-FieldSpec const RESET_TOKEN { .name = "token", .required = true, .max_length = 256,
+FieldSpec const RESET_TOKEN { .name = "token",
+    .required = true,
+    .max_length = 256,
     .required_message = "Linkul de resetare a parolei nu este complet.",
     .invalid_message = "Linkul de resetare a parolei nu este complet." };
 
@@ -115,7 +128,8 @@ void verify_two_factor(app::ServiceContext& context, Request const& request, Res
     auto const temp_token = body.text(TEMP_TOKEN).value_or("");
     // Spaces and dashes typed between the digits are ignored.
     std::string code;
-    std::ranges::copy_if(body.text(CODE).value_or(""), std::back_inserter(code), [](unsigned char c) { return std::isdigit(c); });
+    std::ranges::copy_if(
+        body.text(CODE).value_or(""), std::back_inserter(code), [](unsigned char c) { return std::isdigit(c); });
     if (!body.errors().has(CODE.name)) {
         if (code.empty())
             body.errors().add(CODE.name, ENTER_CODE);
@@ -131,7 +145,8 @@ void verify_two_factor(app::ServiceContext& context, Request const& request, Res
         throw ApiError::validation("temp_token", SPENT_TEMP_TOKEN);
     case TwoFactorCheck::Outcome::WrongCode: {
         ValidationErrors wrong;
-        wrong.add("code", "Codul introdus nu este corect. Mai ai " + std::to_string(check.attempts_left)
+        wrong.add("code",
+            "Codul introdus nu este corect. Mai ai " + std::to_string(check.attempts_left)
                 + (check.attempts_left == 1 ? " încercare." : " încercări."));
         throw ApiError(422, "Codul introdus nu este corect.", wrong.to_json());
     }
@@ -157,13 +172,15 @@ void forgot_password(app::ServiceContext& context, Request const& request, Respo
     auto db = context.pool.acquire();
     if (auto user = find_user_by_email(*db, email)) {
         auto const token = context.password_resets.create(*db, user->id);
-        auto const link = context.config.public_ui_url + "/reset-password?token=" + token + "&email=" + http::percent_encode(user->email);
+        auto const link = context.config.public_ui_url + "/reset-password?token=" + token
+            + "&email=" + http::percent_encode(user->email);
         context.outbox.send(*db, user->email, "Resetarea parolei Treplinor",
             "Ai cerut o parolă nouă pentru contul Treplinor. Deschide linkul de mai jos (valabil 60 de minute): " + link
                 + " Dacă nu ai cerut tu resetarea, ignoră acest mesaj.");
     }
     // The same answer whether or not the address has an account.
-    response.json(200, { { "message", "Dacă adresa are un cont Treplinor, îți trimitem un link pentru resetarea parolei." } });
+    response.json(
+        200, { { "message", "Dacă adresa are un cont Treplinor, îți trimitem un link pentru resetarea parolei." } });
 }
 
 void reset_password(app::ServiceContext& context, Request const& request, Response& response)
@@ -205,15 +222,19 @@ void register_auth_routes(routes::RouteRegistry& registry, app::ServiceContext& 
 {
     using routes::Access;
     auto anonymous = [&context](void (*action)(app::ServiceContext&, Request const&, Response&)) {
-        return http::Handler([&context, action](Request const& request, Response& response) { action(context, request, response); });
+        return http::Handler(
+            [&context, action](Request const& request, Response& response) { action(context, request, response); });
     };
     registry.declare({ "POST", "/api/v1/auth/login", "", Access::public_route(), anonymous(login) });
     registry.declare({ "POST", "/api/v1/auth/verify-2fa", "", Access::public_route(), anonymous(verify_two_factor) });
-    registry.declare({ "POST", "/api/v1/auth/forgot-password", "", Access::public_route(), anonymous(forgot_password) });
+    registry.declare(
+        { "POST", "/api/v1/auth/forgot-password", "", Access::public_route(), anonymous(forgot_password) });
     registry.declare({ "POST", "/api/v1/auth/reset-password", "", Access::public_route(), anonymous(reset_password) });
 
     registry.declare({ "GET", "/api/v1/me", "", Access::signed_in(),
-        AuthenticatedHandler([](AuthenticatedRequest& call, Response& response) { response.json(200, { { "data", user_json(call.user) } }); }) });
+        AuthenticatedHandler([](AuthenticatedRequest& call, Response& response) {
+            response.json(200, { { "data", user_json(call.user) } });
+        }) });
     registry.declare({ "POST", "/api/v1/me/accept-privacy", "", Access::signed_in(),
         AuthenticatedHandler([](AuthenticatedRequest& call, Response& response) {
             accept_privacy(call.db, call.user.id);

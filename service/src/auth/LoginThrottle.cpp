@@ -2,7 +2,10 @@
 
 namespace treplinor::auth {
 
-LoginThrottle::LoginThrottle(app::Clock const& clock, ThrottleLimit limit) : m_clock(clock), m_limit(limit) {}
+LoginThrottle::LoginThrottle(app::Clock const& clock, ThrottleLimit limit)
+    : m_clock(clock)
+    , m_limit(limit)
+{ }
 
 void LoginThrottle::prune(std::deque<std::int64_t>& failures, std::int64_t now) const
 {

@@ -8,8 +8,7 @@ namespace treplinor::auth {
 PasswordResets::PasswordResets(app::Clock const& clock, std::int64_t lifetime_seconds)
     : m_clock(clock)
     , m_lifetime(lifetime_seconds)
-{
-}
+{ }
 
 std::string PasswordResets::create(db::Connection& db, std::int64_t user_id) const
 {
@@ -21,7 +20,8 @@ std::string PasswordResets::create(db::Connection& db, std::int64_t user_id) con
     return token;
 }
 
-std::optional<std::int64_t> PasswordResets::redeem(db::Connection& db, std::string const& token, std::string const& email) const
+std::optional<std::int64_t> PasswordResets::redeem(
+    db::Connection& db, std::string const& token, std::string const& email) const
 {
     auto const now = m_clock.now();
     std::optional<std::int64_t> user_id;

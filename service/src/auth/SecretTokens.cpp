@@ -45,8 +45,8 @@ std::string random_code()
 std::string token_digest(std::string const& token)
 {
     std::array<unsigned char, crypto_generichash_BYTES> digest {};
-    crypto_generichash(digest.data(), digest.size(), reinterpret_cast<unsigned char const*>(token.data()), token.size(),
-        nullptr, 0);
+    crypto_generichash(
+        digest.data(), digest.size(), reinterpret_cast<unsigned char const*>(token.data()), token.size(), nullptr, 0);
     return to_hex(digest.data(), digest.size());
 }
 

@@ -11,7 +11,10 @@ constexpr std::int64_t LAST_USED_GRANULARITY = 300;
 
 }
 
-Sessions::Sessions(app::Clock const& clock, std::int64_t lifetime_seconds) : m_clock(clock), m_lifetime(lifetime_seconds) {}
+Sessions::Sessions(app::Clock const& clock, std::int64_t lifetime_seconds)
+    : m_clock(clock)
+    , m_lifetime(lifetime_seconds)
+{ }
 
 std::string Sessions::issue(db::Connection& db, std::int64_t user_id, std::string const& device_name) const
 {
@@ -31,10 +34,10 @@ std::optional<User> Sessions::resolve(db::Connection& db, std::string const& tok
     std::int64_t last_used = 0;
     std::optional<User> user;
     {
-        auto stmt = db.prepare(
-            "SELECT u.id, u.name, u.email, u.two_factor_enabled, u.privacy_accepted, u.is_platform_admin, u.created_at, "
-            "t.id, t.last_used_at FROM personal_tokens t JOIN users u ON u.id = t.user_id "
-            "WHERE t.token_hash = ? AND t.revoked_at IS NULL AND t.expires_at > ?");
+        auto stmt = db.prepare("SELECT u.id, u.name, u.email, u.two_factor_enabled, u.privacy_accepted, "
+                               "u.is_platform_admin, u.created_at, "
+                               "t.id, t.last_used_at FROM personal_tokens t JOIN users u ON u.id = t.user_id "
+                               "WHERE t.token_hash = ? AND t.revoked_at IS NULL AND t.expires_at > ?");
         stmt.bind_all({ token_digest(token), now });
         if (!stmt.step())
             return std::nullopt;

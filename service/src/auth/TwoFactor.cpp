@@ -18,8 +18,7 @@ TwoFactor::TwoFactor(app::Clock const& clock, std::int64_t lifetime_seconds, int
     : m_clock(clock)
     , m_lifetime(lifetime_seconds)
     , m_max_attempts(max_attempts)
-{
-}
+{ }
 
 TwoFactorChallenge TwoFactor::start(db::Connection& db, std::int64_t user_id, std::string const& device_name) const
 {

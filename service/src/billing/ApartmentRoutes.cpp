@@ -24,20 +24,23 @@ constexpr char const* MODULE = "apartamente";
 std::int64_t active_apartment(TenantRequest& call)
 {
     auto id = call.request.path_id("id");
-    if (!id || !call.db.query_int("SELECT 1 FROM apartments WHERE id = ? AND tenant_id = ? AND is_active = 1",
-                   { *id, call.tenant.tenant_id }))
+    if (!id
+        || !call.db.query_int("SELECT 1 FROM apartments WHERE id = ? AND tenant_id = ? AND is_active = 1",
+            { *id, call.tenant.tenant_id }))
         throw ApiError::not_found();
     return *id;
 }
 
-std::string now_text(app::ServiceContext const& context)
-{
-    return app::iso_utc(context.clock.now());
-}
+std::string now_text(app::ServiceContext const& context) { return app::iso_utc(context.clock.now()); }
 
 std::string const PERSONS_COUNT_RANGE = "Persoanele declarate: un număr întreg între 0 și 50.";
-FieldSpec const PERSONS_COUNT { .name = "persons_count", .type = FieldType::Integer, .required = true, .min = 0, .max = 50,
-    .required_message = PERSONS_COUNT_RANGE, .invalid_message = PERSONS_COUNT_RANGE };
+FieldSpec const PERSONS_COUNT { .name = "persons_count",
+    .type = FieldType::Integer,
+    .required = true,
+    .min = 0,
+    .max = 50,
+    .required_message = PERSONS_COUNT_RANGE,
+    .invalid_message = PERSONS_COUNT_RANGE };
 
 void declare_persons(TenantRequest& call, Response& response, app::ServiceContext const& context)
 {
@@ -47,7 +50,9 @@ void declare_persons(TenantRequest& call, Response& response, app::ServiceContex
     body.finish();
     db::Transaction transaction(call.db);
     auto const now = now_text(context);
-    call.db.prepare("INSERT INTO person_declarations (tenant_id, apartment_id, persons_count, declared_by, created_at) VALUES (?, ?, ?, ?, ?)")
+    call.db
+        .prepare("INSERT INTO person_declarations (tenant_id, apartment_id, persons_count, declared_by, created_at) "
+                 "VALUES (?, ?, ?, ?, ?)")
         .bind_all({ call.tenant.tenant_id, id, *count, call.user.id, now })
         .run();
     call.db.prepare("UPDATE apartments SET person_count = ?, updated_at = ? WHERE id = ? AND tenant_id = ?")
@@ -84,8 +89,9 @@ void add_resident(TenantRequest& call, Response& response, app::ServiceContext c
 
     db::Transaction transaction(call.db);
     auto const now = now_text(context);
-    call.db.prepare("INSERT INTO apartment_people (tenant_id, apartment_id, first_name, last_name, email, is_owner, "
-                    "is_primary_contact, quality, move_in_date, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+    call.db
+        .prepare("INSERT INTO apartment_people (tenant_id, apartment_id, first_name, last_name, email, is_owner, "
+                 "is_primary_contact, quality, move_in_date, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bind_all({ call.tenant.tenant_id, id, *first, last ? db::Value(*last) : db::Value(nullptr),
             create_account ? db::Value(*email) : db::Value(nullptr), std::int64_t { is_owner },
             std::int64_t { is_primary_contact }, is_owner ? "owner" : "tenant", now.substr(0, 10), now })
@@ -101,8 +107,11 @@ void add_resident(TenantRequest& call, Response& response, app::ServiceContext c
     response.json(201, { { "data", { { "id", person }, { "apartment_id", id } } } });
 }
 
-FieldSpec const PAPERLESS { .name = "paperless", .type = FieldType::Boolean, .required = true,
-    .required_message = "Valoarea trebuie să fie da sau nu.", .invalid_message = "Valoarea trebuie să fie da sau nu." };
+FieldSpec const PAPERLESS { .name = "paperless",
+    .type = FieldType::Boolean,
+    .required = true,
+    .required_message = "Valoarea trebuie să fie da sau nu.",
+    .invalid_message = "Valoarea trebuie să fie da sau nu." };
 
 void set_paperless(TenantRequest& call, Response& response, app::ServiceContext const& context)
 {
@@ -118,7 +127,8 @@ void set_paperless(TenantRequest& call, Response& response, app::ServiceContext 
 
 void paperless_summary(TenantRequest& call, Response& response)
 {
-    auto stmt = call.db.prepare("SELECT COUNT(*), COALESCE(SUM(paperless_slips), 0) FROM apartments WHERE tenant_id = ? AND is_active = 1");
+    auto stmt = call.db.prepare(
+        "SELECT COUNT(*), COALESCE(SUM(paperless_slips), 0) FROM apartments WHERE tenant_id = ? AND is_active = 1");
     stmt.bind_all({ call.tenant.tenant_id });
     stmt.step();
     response.json(200, { { "data", { { "total", stmt.int64(0) }, { "paperless", stmt.int64(1) } } } });
@@ -126,8 +136,9 @@ void paperless_summary(TenantRequest& call, Response& response)
 
 void staircases_with_buildings(TenantRequest& call, Response& response)
 {
-    auto stmt = call.db.prepare("SELECT s.id, s.name, b.name FROM staircases AS s JOIN buildings AS b ON b.id = s.building_id "
-                                "AND b.tenant_id = s.tenant_id WHERE s.tenant_id = ? ORDER BY b.name, s.name");
+    auto stmt = call.db.prepare(
+        "SELECT s.id, s.name, b.name FROM staircases AS s JOIN buildings AS b ON b.id = s.building_id "
+        "AND b.tenant_id = s.tenant_id WHERE s.tenant_id = ? ORDER BY b.name, s.name");
     stmt.bind_all({ call.tenant.tenant_id });
     Json rows = Json::array();
     while (stmt.step())
@@ -141,13 +152,19 @@ void register_apartment_routes(routes::RouteRegistry& registry, app::ServiceCont
 {
     using routes::Access;
     auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler([&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
+        return tenancy::TenantHandler(
+            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
     };
-    registry.declare({ "POST", "/api/v1/apartments/{id}/person-declaration", MODULE, Access::write(), with_context(declare_persons) });
-    registry.declare({ "POST", "/api/v1/apartments/{id}/residents", MODULE, Access::write(), with_context(add_resident) });
-    registry.declare({ "PUT", "/api/v1/apartments/{id}/paperless", MODULE, Access::write(), with_context(set_paperless) });
-    registry.declare({ "GET", "/api/v1/paperless/summary", MODULE, Access::read(), tenancy::TenantHandler(paperless_summary) });
-    registry.declare({ "GET", "/api/v1/messages/staircases", MODULE, Access::read(), tenancy::TenantHandler(staircases_with_buildings) });
+    registry.declare({ "POST", "/api/v1/apartments/{id}/person-declaration", MODULE, Access::write(),
+        with_context(declare_persons) });
+    registry.declare(
+        { "POST", "/api/v1/apartments/{id}/residents", MODULE, Access::write(), with_context(add_resident) });
+    registry.declare(
+        { "PUT", "/api/v1/apartments/{id}/paperless", MODULE, Access::write(), with_context(set_paperless) });
+    registry.declare(
+        { "GET", "/api/v1/paperless/summary", MODULE, Access::read(), tenancy::TenantHandler(paperless_summary) });
+    registry.declare({ "GET", "/api/v1/messages/staircases", MODULE, Access::read(),
+        tenancy::TenantHandler(staircases_with_buildings) });
 }
 
 }

@@ -52,7 +52,8 @@ public:
             assignments += m_spec.fields[i].name + " = ?, ";
             stored += (i ? ", " : "") + m_spec.fields[i].name;
         }
-        m_insert = "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)";
+        m_insert
+            = "INSERT INTO " + m_spec.table + " (" + columns + ", created_at, updated_at) VALUES (" + marks + ", ?, ?)";
         m_update = "UPDATE " + m_spec.table + " SET " + assignments + "updated_at = ? WHERE id = ? AND tenant_id = ?";
         m_stored = stored + " FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?";
         m_select = "SELECT t.id";
@@ -97,14 +98,15 @@ public:
             if (!field.references.empty())
                 statements.push_back("SELECT 1 FROM " + field.references + " WHERE id = ? AND tenant_id = ?");
             for (auto const& other : field.unique_with)
-                statements.push_back("SELECT 1 FROM " + m_spec.table + " WHERE " + field.name + " = ? AND " + other + " IS ?");
+                statements.push_back(
+                    "SELECT 1 FROM " + m_spec.table + " WHERE " + field.name + " = ? AND " + other + " IS ?");
         }
         for (auto const& sql : statements) {
             try {
                 (void)db.prepare(sql);
             } catch (db::DbError const& error) {
-                throw std::runtime_error("Colecția " + m_spec.route + " nu se potrivește cu schema bazei de date: "
-                    + error.what());
+                throw std::runtime_error(
+                    "Colecția " + m_spec.route + " nu se potrivește cu schema bazei de date: " + error.what());
             }
         }
     }
@@ -525,8 +527,9 @@ void register_collection(routes::RouteRegistry& registry, app::ServiceContext& c
     auto declare = [&](std::string method, std::string path, routes::Access access,
                        void (Collection::*action)(TenantRequest&, Response&) const) {
         registry.declare({ std::move(method), std::move(path), declared.module, std::move(access),
-            tenancy::TenantHandler(
-                [collection, action](TenantRequest& call, Response& response) { ((*collection).*action)(call, response); }) });
+            tenancy::TenantHandler([collection, action](TenantRequest& call, Response& response) {
+                ((*collection).*action)(call, response);
+            }) });
     };
     declare("GET", base, reading, &Collection::list);
     declare("POST", base, routes::Access::write(), &Collection::create);

@@ -31,26 +31,26 @@ struct SortKey {
     std::string expression {};
 };
 
-using RowCheck = std::function<void(nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db,
-    std::int64_t tenant_id)>;
+using RowCheck = std::function<void(
+    nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db, std::int64_t tenant_id)>;
 
 // One tenant-scoped collection: list, read, create, update and delete come from this declaration alone.
 // Every identifier here is ours; requests only ever supply bound values. The statements are prepared at start-up,
 // so a declaration naming a missing column stops the service there.
 struct CollectionSpec {
-    std::string route {};  // under /api/v1, e.g. "/apartments"
+    std::string route {}; // under /api/v1, e.g. "/apartments"
     std::string table {};
     std::string module {}; // the catalogue module whose access grades govern the collection
     std::vector<FieldSpec> fields {};
-    std::vector<std::string> filters {};       // fields usable as ?field=value
+    std::vector<std::string> filters {}; // fields usable as ?field=value
     std::vector<std::string> search_fields {}; // matched by ?search= (also ?q=), ignoring case and diacritics
     std::vector<SortKey> sort_keys {};
-    std::string default_sort {};               // a sort key name, "-" in front for descending
+    std::string default_sort {}; // a sort key name, "-" in front for descending
     std::vector<Relation> relations {};
     // Members without access to the module still read the rows this SQL condition (over alias "t", one "?" bound to
     // the user's id) marks as theirs, e.g. a resident's own apartments.
     std::string own_rows_condition {};
-    RowCheck check {};                         // rules across fields, after each field is valid
+    RowCheck check {}; // rules across fields, after each field is valid
     // When set, DELETE only clears this boolean field, so the row's history stays.
     std::string deactivate_field {};
     // With deactivate_field: lists leave deactivated rows out unless the field is asked for as a filter.

@@ -20,14 +20,14 @@ bool DbError::is_unique_violation() const
     return m_code == SQLITE_CONSTRAINT_UNIQUE || m_code == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
-bool DbError::is_foreign_key_violation() const
-{
-    return m_code == SQLITE_CONSTRAINT_FOREIGNKEY;
-}
+bool DbError::is_foreign_key_violation() const { return m_code == SQLITE_CONSTRAINT_FOREIGNKEY; }
 
-Statement::Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+Statement::Statement(sqlite3_stmt* stmt)
+    : m_stmt(stmt)
+{ }
 
-Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt)
+Statement::Statement(Statement&& other) noexcept
+    : m_stmt(other.m_stmt)
 {
     other.m_stmt = nullptr;
 }
@@ -89,24 +89,29 @@ double Statement::real(int index) const { return sqlite3_column_double(m_stmt, i
 std::string Statement::text(int index) const
 {
     auto const* p = sqlite3_column_text(m_stmt, index);
-    return p ? std::string(reinterpret_cast<char const*>(p), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index)))
-             : std::string();
+    return p
+        ? std::string(reinterpret_cast<char const*>(p), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index)))
+        : std::string();
 }
 
 Value Statement::value(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return int64(index);
-    case SQLITE_FLOAT: return real(index);
-    case SQLITE_NULL: return nullptr;
-    default: return text(index);
+    case SQLITE_INTEGER:
+        return int64(index);
+    case SQLITE_FLOAT:
+        return real(index);
+    case SQLITE_NULL:
+        return nullptr;
+    default:
+        return text(index);
     }
 }
 
 Connection::Connection(std::string const& path)
 {
-    int const rc = sqlite3_open_v2(path.c_str(), &m_db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int const rc = sqlite3_open_v2(
+        path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
@@ -141,7 +146,8 @@ Statement Connection::prepare(std::string const& sql)
     if (auto it = m_cache.find(sql); it != m_cache.end())
         return Statement(it->second);
     sqlite3_stmt* stmt = nullptr;
-    if (int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (int rc = sqlite3_prepare_v3(
+            m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         rc != SQLITE_OK)
         fail(m_db, rc);
     m_cache.emplace(sql, stmt);
@@ -160,7 +166,8 @@ std::optional<std::int64_t> Connection::query_int(std::string const& sql, std::v
     return stmt.int64(0);
 }
 
-Transaction::Transaction(Connection& connection) : m_connection(connection)
+Transaction::Transaction(Connection& connection)
+    : m_connection(connection)
 {
     m_connection.exec("BEGIN IMMEDIATE");
 }
@@ -170,8 +177,7 @@ Transaction::~Transaction()
     if (!m_done) {
         try {
             m_connection.exec("ROLLBACK");
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }
 

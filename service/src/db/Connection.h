@@ -19,7 +19,10 @@ using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 
 class DbError : public std::runtime_error {
 public:
-    DbError(std::string const& message, int code) : std::runtime_error(message), m_code(code) {}
+    DbError(std::string const& message, int code)
+        : std::runtime_error(message)
+        , m_code(code)
+    { }
     int code() const { return m_code; }
     bool is_unique_violation() const;
     bool is_foreign_key_violation() const;

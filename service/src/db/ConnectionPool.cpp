@@ -5,8 +5,7 @@ namespace treplinor::db {
 ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
     : m_pool(&pool)
     , m_connection(std::move(connection))
-{
-}
+{ }
 
 ConnectionPool::Lease::~Lease()
 {
@@ -17,8 +16,7 @@ ConnectionPool::Lease::~Lease()
 ConnectionPool::ConnectionPool(std::string path, std::size_t size)
     : m_path(std::move(path))
     , m_size(size == 0 ? 1 : size)
-{
-}
+{ }
 
 ConnectionPool::~ConnectionPool() = default;
 

@@ -26,10 +26,7 @@ int schema_version(Connection& connection)
     return static_cast<int>(connection.query_int("PRAGMA user_version").value_or(0));
 }
 
-void migrate(Connection& connection)
-{
-    migrate(connection, migration_files());
-}
+void migrate(Connection& connection) { migrate(connection, migration_files()); }
 
 void migrate(Connection& connection, std::span<EmbeddedFile const> steps)
 {

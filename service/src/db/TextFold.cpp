@@ -17,11 +17,33 @@ struct Fold {
 
 // Romanian letters (both comma and cedilla forms) and the accented letters common in names.
 constexpr std::array FOLDS {
-    Fold { U'ă', 'a' }, Fold { U'Ă', 'a' }, Fold { U'â', 'a' }, Fold { U'Â', 'a' }, Fold { U'î', 'i' }, Fold { U'Î', 'i' },
-    Fold { U'ș', 's' }, Fold { U'Ș', 's' }, Fold { U'ş', 's' }, Fold { U'Ş', 's' }, Fold { U'ț', 't' }, Fold { U'Ț', 't' },
-    Fold { U'ţ', 't' }, Fold { U'Ţ', 't' }, Fold { U'á', 'a' }, Fold { U'Á', 'a' }, Fold { U'é', 'e' }, Fold { U'É', 'e' },
-    Fold { U'í', 'i' }, Fold { U'ó', 'o' }, Fold { U'ö', 'o' }, Fold { U'Ö', 'o' }, Fold { U'ő', 'o' }, Fold { U'ú', 'u' },
-    Fold { U'ü', 'u' }, Fold { U'Ü', 'u' }, Fold { U'ű', 'u' },
+    Fold { U'ă', 'a' },
+    Fold { U'Ă', 'a' },
+    Fold { U'â', 'a' },
+    Fold { U'Â', 'a' },
+    Fold { U'î', 'i' },
+    Fold { U'Î', 'i' },
+    Fold { U'ș', 's' },
+    Fold { U'Ș', 's' },
+    Fold { U'ş', 's' },
+    Fold { U'Ş', 's' },
+    Fold { U'ț', 't' },
+    Fold { U'Ț', 't' },
+    Fold { U'ţ', 't' },
+    Fold { U'Ţ', 't' },
+    Fold { U'á', 'a' },
+    Fold { U'Á', 'a' },
+    Fold { U'é', 'e' },
+    Fold { U'É', 'e' },
+    Fold { U'í', 'i' },
+    Fold { U'ó', 'o' },
+    Fold { U'ö', 'o' },
+    Fold { U'Ö', 'o' },
+    Fold { U'ő', 'o' },
+    Fold { U'ú', 'u' },
+    Fold { U'ü', 'u' },
+    Fold { U'Ü', 'u' },
+    Fold { U'ű', 'u' },
 };
 
 void fold_function(sqlite3_context* context, int, sqlite3_value** args)
@@ -72,7 +94,8 @@ std::string fold_text(std::string_view text)
 
 void register_text_fold(sqlite3* db)
 {
-    sqlite3_create_function(db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr);
+    sqlite3_create_function(
+        db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr);
 }
 
 }

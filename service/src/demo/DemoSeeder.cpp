@@ -9,12 +9,14 @@ namespace treplinor::demo {
 
 namespace {
 
-constexpr std::array FIRST_NAMES { "Ion", "Maria", "Gheorghe", "Elena", "Vasile", "Ana", "Constantin", "Ioana", "Dumitru",
-    "Mihaela", "Nicolae", "Cristina", "Alexandru", "Andreea", "Florin", "Gabriela", "Ștefan", "Daniela", "Bogdan", "Larisa",
-    "Răzvan", "Simona", "Tudor", "Oana", "Cătălin", "Irina", "Marius", "Roxana", "Sorin", "Adriana", "Petru" };
-constexpr std::array LAST_NAMES { "Popescu", "Ionescu", "Popa", "Pop", "Radu", "Dumitrescu", "Stan", "Stoica", "Gheorghe",
-    "Matei", "Ciobanu", "Rusu", "Munteanu", "Constantinescu", "Marin", "Florea", "Ene", "Lungu", "Tănase", "Moldovan",
-    "Niculescu", "Dobre", "Bălan", "Șerban", "Toma", "Cristea", "Ursu", "Mihăilescu", "Vlad", "Nistor", "Preda", "Costache", "Manole" };
+constexpr std::array FIRST_NAMES { "Ion", "Maria", "Gheorghe", "Elena", "Vasile", "Ana", "Constantin", "Ioana",
+    "Dumitru", "Mihaela", "Nicolae", "Cristina", "Alexandru", "Andreea", "Florin", "Gabriela", "Ștefan", "Daniela",
+    "Bogdan", "Larisa", "Răzvan", "Simona", "Tudor", "Oana", "Cătălin", "Irina", "Marius", "Roxana", "Sorin", "Adriana",
+    "Petru" };
+constexpr std::array LAST_NAMES { "Popescu", "Ionescu", "Popa", "Pop", "Radu", "Dumitrescu", "Stan", "Stoica",
+    "Gheorghe", "Matei", "Ciobanu", "Rusu", "Munteanu", "Constantinescu", "Marin", "Florea", "Ene", "Lungu", "Tănase",
+    "Moldovan", "Niculescu", "Dobre", "Bălan", "Șerban", "Toma", "Cristea", "Ursu", "Mihăilescu", "Vlad", "Nistor",
+    "Preda", "Costache", "Manole" };
 
 // Surfaces of the four apartments on a floor: 2, 3, 1 and 4 rooms.
 // Surfaces in thousandths of m².
@@ -59,7 +61,8 @@ std::int64_t insert(db::Connection& db, std::string const& sql, std::vector<db::
 
 std::string owner_name(std::size_t index)
 {
-    return std::string(LAST_NAMES[(index * 7 + 3) % LAST_NAMES.size()]) + " " + FIRST_NAMES[(index * 5 + 1) % FIRST_NAMES.size()];
+    return std::string(LAST_NAMES[(index * 7 + 3) % LAST_NAMES.size()]) + " "
+        + FIRST_NAMES[(index * 5 + 1) % FIRST_NAMES.size()];
 }
 
 // Most units are paid up; every seventh owes and every eleventh has paid ahead, so the list shows all three.
@@ -100,9 +103,10 @@ constexpr std::array DEMO_EXPENSE_COLUMNS {
 void seed_expense_columns(db::Connection& db, std::int64_t tenant_id, std::string const& now)
 {
     std::map<std::string, std::int64_t> utilities;
-    for (auto const& [name, unit] : { std::pair { "Apă rece", "mc" }, std::pair { "Apă caldă", "mc" }, std::pair { "Gaz", "mc" },
-             std::pair { "Energie termică", "kWh" } })
-        utilities[name] = insert(db, "INSERT INTO utility_types (tenant_id, name, unit, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
+    for (auto const& [name, unit] : { std::pair { "Apă rece", "mc" }, std::pair { "Apă caldă", "mc" },
+             std::pair { "Gaz", "mc" }, std::pair { "Energie termică", "kWh" } })
+        utilities[name] = insert(db,
+            "INSERT INTO utility_types (tenant_id, name, unit, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
             { tenant_id, std::string(name), std::string(unit), now, now });
     std::int64_t order = 1;
     for (auto const& column : DEMO_EXPENSE_COLUMNS) {
@@ -110,10 +114,12 @@ void seed_expense_columns(db::Connection& db, std::int64_t tenant_id, std::strin
         if (column.utility)
             utility = utilities.at(column.utility);
         insert(db,
-            "INSERT INTO expense_categories (tenant_id, name, distribution_method, utility_type_id, display_order, group_name, "
+            "INSERT INTO expense_categories (tenant_id, name, distribution_method, utility_type_id, display_order, "
+            "group_name, "
             "is_fund, penalizable, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            { tenant_id, std::string(column.name), std::string(column.method), utility, order++, std::string(column.group),
-                std::int64_t { column.is_fund }, std::int64_t { column.penalizable }, now, now });
+            { tenant_id, std::string(column.name), std::string(column.method), utility, order++,
+                std::string(column.group), std::int64_t { column.is_fund }, std::int64_t { column.penalizable }, now,
+                now });
     }
 }
 
@@ -138,8 +144,10 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
     for (auto const& staircase : plan.staircases) {
         auto [it, added] = buildings.try_emplace(staircase.building, 0);
         if (added)
-            it->second = insert(db, "INSERT INTO buildings (tenant_id, name, address, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
-                { tenant_id, std::string(staircase.building), "Str. Exemplului nr. " + std::to_string(buildings.size() * 7), now, now });
+            it->second = insert(db,
+                "INSERT INTO buildings (tenant_id, name, address, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
+                { tenant_id, std::string(staircase.building),
+                    "Str. Exemplului nr. " + std::to_string(buildings.size() * 7), now, now });
         auto const staircase_id = insert(db,
             "INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
             { tenant_id, it->second, std::string(staircase.staircase), now, now });
@@ -148,9 +156,10 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
             for (std::size_t slot = 0; slot < FLOOR_LAYOUT.size(); ++slot, ++number) {
                 // Ground-floor apartments are a little larger; the sizes stay realistic and varied.
                 std::int64_t const surface = FLOOR_LAYOUT[slot] + (floor == 0 ? 1'850 : 0) + number % 3 * 350;
-                int const persons = static_cast<int>((slot + 1 + static_cast<std::size_t>(floor)) % 4) + (slot == 2 ? 0 : 1);
-                drafts.push_back({ it->second, staircase_id, staircase.staircase, std::to_string(number), floor,
-                    surface, persons });
+                int const persons
+                    = static_cast<int>((slot + 1 + static_cast<std::size_t>(floor)) % 4) + (slot == 2 ? 0 : 1);
+                drafts.push_back(
+                    { it->second, staircase_id, staircase.staircase, std::to_string(number), floor, surface, persons });
             }
         }
     }
@@ -170,11 +179,15 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
             share = WHOLE - assigned;
         assigned += share;
         auto const id = insert(db,
-            "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, floor, rooms, surface_mp, shares, person_count, "
+            "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, floor, rooms, surface_mp, shares, "
+            "person_count, "
             "owner_name, balance, is_active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)",
             { tenant_id, draft.building_id, draft.staircase_id, draft.number, std::int64_t { draft.floor },
-                std::int64_t { draft.surface < 45'000 ? 1 : draft.surface < 60'000 ? 2 : 3 }, draft.surface, share,
-                std::int64_t { draft.persons }, owner_name(name_index++), demo_balance(i), now, now });
+                std::int64_t { draft.surface < 45'000 ? 1
+                        : draft.surface < 60'000      ? 2
+                                                      : 3 },
+                draft.surface, share, std::int64_t { draft.persons }, owner_name(name_index++), demo_balance(i), now,
+                now });
         seeded.push_back({ id, draft.staircase, draft.number });
     }
     return seeded;
@@ -204,7 +217,8 @@ std::string demo_email(DemoAccount const& account, DemoSettings const& settings)
     return account.local_part + "@" + settings.domain;
 }
 
-bool seed_demo(db::Connection& db, auth::PasswordHasher const& hasher, DemoSettings const& settings, std::string const& now)
+bool seed_demo(
+    db::Connection& db, auth::PasswordHasher const& hasher, DemoSettings const& settings, std::string const& now)
 {
     db::Transaction transaction(db);
     if (db.query_int("SELECT (SELECT COUNT(*) FROM users) + (SELECT COUNT(*) FROM tenants)").value_or(0) > 0)
@@ -215,8 +229,12 @@ bool seed_demo(db::Connection& db, auth::PasswordHasher const& hasher, DemoSetti
     std::map<std::string, std::int64_t> users;
     for (auto const& account : demo_accounts()) {
         users[account.local_part] = auth::create_user(db,
-            { .name = account.name, .email = demo_email(account, settings), .password_hash = password_hash,
-                .two_factor_enabled = account.two_factor, .privacy_accepted = true, .is_platform_admin = account.platform_admin },
+            { .name = account.name,
+                .email = demo_email(account, settings),
+                .password_hash = password_hash,
+                .two_factor_enabled = account.two_factor,
+                .privacy_accepted = true,
+                .is_platform_admin = account.platform_admin },
             now);
     }
 
@@ -234,14 +252,20 @@ bool seed_demo(db::Connection& db, auth::PasswordHasher const& hasher, DemoSetti
     }
 
     auto const add_member = [&](std::int64_t tenant_id, std::int64_t user_id, std::string const& role) {
-        db.prepare("INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, ?)").bind_all({ tenant_id, user_id, role }).run();
+        db.prepare("INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, ?)")
+            .bind_all({ tenant_id, user_id, role })
+            .run();
     };
     for (auto const& account : demo_accounts())
         add_member(tenant_ids[0], users[account.local_part], account.role);
     // The administrator also runs the second association, to show switching between associations.
     add_member(tenant_ids[1], users["demo.admin"], "president");
-    db.prepare("INSERT INTO tenant_features (tenant_id, feature, enabled) VALUES (?, 'efactura', 0)").bind_all({ tenant_ids[1] }).run();
-    db.prepare("INSERT INTO resident_sections (tenant_id, section, enabled) VALUES (?, 'polls', 0)").bind_all({ tenant_ids[1] }).run();
+    db.prepare("INSERT INTO tenant_features (tenant_id, feature, enabled) VALUES (?, 'efactura', 0)")
+        .bind_all({ tenant_ids[1] })
+        .run();
+    db.prepare("INSERT INTO resident_sections (tenant_id, section, enabled) VALUES (?, 'polls', 0)")
+        .bind_all({ tenant_ids[1] })
+        .run();
 
     for (auto const& ownership : OWNERSHIPS) {
         for (auto const& apartment : main_apartments) {

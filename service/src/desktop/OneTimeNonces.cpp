@@ -10,8 +10,7 @@ OneTimeNonces::OneTimeNonces(app::Clock const& clock, std::int64_t lifetime_seco
     : m_clock(clock)
     , m_lifetime(lifetime_seconds)
     , m_capacity(capacity)
-{
-}
+{ }
 
 std::string OneTimeNonces::issue()
 {

@@ -23,15 +23,16 @@ constexpr char const* PAGE_PATH = "/desktop/auth/google";
 constexpr std::int64_t NONCE_LIFETIME_SECONDS = 10 * 60;
 constexpr std::size_t NONCE_CAPACITY = 1000;
 
-constexpr char const* STYLE = "body{font-family:system-ui,sans-serif;background:#f4f6f8;color:#1d2433;margin:0}"
-                              "main{max-width:34rem;margin:3rem auto;padding:2rem;background:#fff;border-radius:12px;"
-                              "box-shadow:0 1px 4px rgba(0,0,0,.12)}h1{font-size:1.4rem;margin-top:0}"
-                              "ul{list-style:none;padding:0;margin:1.5rem 0 0}li{margin:.5rem 0}"
-                              "button{width:100%;text-align:left;padding:.7rem 1rem;border:1px solid #c9d1dc;"
-                              "border-radius:8px;background:#fff;font:inherit;cursor:pointer}"
-                              "button:hover:not(:disabled),button:focus-visible{border-color:#2563eb;outline:2px solid #2563eb}"
-                              "button:disabled{cursor:not-allowed;color:#6b7280}small{display:block;color:#4b5563}"
-                              ".demo{color:#92400e;background:#fef3c7;padding:.5rem .75rem;border-radius:6px}";
+constexpr char const* STYLE
+    = "body{font-family:system-ui,sans-serif;background:#f4f6f8;color:#1d2433;margin:0}"
+      "main{max-width:34rem;margin:3rem auto;padding:2rem;background:#fff;border-radius:12px;"
+      "box-shadow:0 1px 4px rgba(0,0,0,.12)}h1{font-size:1.4rem;margin-top:0}"
+      "ul{list-style:none;padding:0;margin:1.5rem 0 0}li{margin:.5rem 0}"
+      "button{width:100%;text-align:left;padding:.7rem 1rem;border:1px solid #c9d1dc;"
+      "border-radius:8px;background:#fff;font:inherit;cursor:pointer}"
+      "button:hover:not(:disabled),button:focus-visible{border-color:#2563eb;outline:2px solid #2563eb}"
+      "button:disabled{cursor:not-allowed;color:#6b7280}small{display:block;color:#4b5563}"
+      ".demo{color:#92400e;background:#fef3c7;padding:.5rem .75rem;border-radius:6px}";
 
 struct Page {
     int status;
@@ -75,8 +76,8 @@ void send_page(Response& response, Page const& page)
     response.body = "<!doctype html>\n<html lang=\"ro\"><head><meta charset=\"utf-8\">"
                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
                     "<title>"
-        + http::escape_html(page.title) + " — Treplinor</title><style>" + STYLE + "</style></head><body><main>" + page.body
-        + "</main></body></html>\n";
+        + http::escape_html(page.title) + " — Treplinor</title><style>" + STYLE + "</style></head><body><main>"
+        + page.body + "</main></body></html>\n";
     response.set_header("Content-Security-Policy", policy);
     response.set_header("X-Frame-Options", "DENY");
     response.set_header("Referrer-Policy", "no-referrer");
@@ -88,8 +89,8 @@ Page problem_page(int status, std::string const& message, bool web_return)
 {
     std::string const again = std::string(PAGE_PATH) + (web_return ? "?return=web" : "");
     return { status, "Conectarea nu a reușit",
-        "<h1>Conectarea nu a reușit</h1><p>" + http::escape_html(message) + "</p><p><a href=\"" + http::escape_html(again)
-            + "\">Încearcă din nou</a></p>" };
+        "<h1>Conectarea nu a reușit</h1><p>" + http::escape_html(message) + "</p><p><a href=\""
+            + http::escape_html(again) + "\">Încearcă din nou</a></p>" };
 }
 
 struct DemoChoice {
@@ -101,10 +102,10 @@ class StandIn {
 public:
     explicit StandIn(app::ServiceContext& context)
         : m_context(context)
-        , m_settings(demo::load_demo_settings(context.config.demo_settings_path.value_or(demo::default_demo_settings_path())))
+        , m_settings(
+              demo::load_demo_settings(context.config.demo_settings_path.value_or(demo::default_demo_settings_path())))
         , m_nonces(context.clock, NONCE_LIFETIME_SECONDS, NONCE_CAPACITY)
-    {
-    }
+    { }
 
     void show(Request const& request, Response& response)
     {
@@ -126,13 +127,14 @@ public:
             if (!user)
                 continue;
             std::string const role = account.platform_admin ? "administrator al platformei" : role_label(account.role);
-            std::string const label = http::escape_html(user->name) + "<small>" + http::escape_html(email) + " · " + http::escape_html(role);
+            std::string const label = http::escape_html(user->name) + "<small>" + http::escape_html(email) + " · "
+                + http::escape_html(role);
             if (user->two_factor_enabled) {
                 body += "<li><button type=\"button\" disabled>" + label
                     + " · are verificarea în doi pași: intră cu e-mail și parolă</small></button></li>";
             } else {
-                body += "<li><button type=\"submit\" name=\"account\" value=\"" + http::escape_html(account.local_part) + "\">"
-                    + label + "</small></button></li>";
+                body += "<li><button type=\"submit\" name=\"account\" value=\"" + http::escape_html(account.local_part)
+                    + "\">" + label + "</small></button></li>";
             }
         }
         body += "</ul></form>";
@@ -145,7 +147,8 @@ public:
         bool const web_return = is_web_return(fields["return"]);
         if (!m_nonces.redeem(fields["nonce"])) {
             send_page(response,
-                problem_page(403, "Pagina de conectare a expirat sau a fost deja folosită. Deschide-o din nou.", web_return));
+                problem_page(
+                    403, "Pagina de conectare a expirat sau a fost deja folosită. Deschide-o din nou.", web_return));
             return;
         }
         auto choice = demo_choice(fields["account"]);
@@ -158,7 +161,8 @@ public:
         // A web sign-in must not step around the account's second factor.
         if (user->two_factor_enabled) {
             send_page(response,
-                problem_page(403, "Contul are verificarea în doi pași: conectează-te cu e-mail și parolă.", web_return));
+                problem_page(
+                    403, "Contul are verificarea în doi pași: conectează-te cu e-mail și parolă.", web_return));
             return;
         }
         std::string target;
@@ -166,7 +170,8 @@ public:
             auto ui = web_ui_origin(request);
             if (!ui) {
                 send_page(response,
-                    problem_page(409, "Serviciul nu știe unde este interfața web: pornește-l cu --ui sau --public-url.", true));
+                    problem_page(
+                        409, "Serviciul nu știe unde este interfața web: pornește-l cu --ui sau --public-url.", true));
                 return;
             }
             target = *ui + "/auth/google-complete#token=";
@@ -221,7 +226,8 @@ void register_web_sign_in_stand_in(routes::RouteRegistry& registry, app::Service
     registry.declare({ "GET", PAGE_PATH, "", routes::Access::public_route(),
         http::Handler([stand_in](Request const& request, Response& response) { stand_in->show(request, response); }) });
     registry.declare({ "POST", PAGE_PATH, "", routes::Access::public_route(),
-        http::Handler([stand_in](Request const& request, Response& response) { stand_in->choose(request, response); }) });
+        http::Handler(
+            [stand_in](Request const& request, Response& response) { stand_in->choose(request, response); }) });
 }
 
 }

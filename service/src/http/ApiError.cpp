@@ -25,10 +25,7 @@ std::string const& Request::path_param(std::string const& name) const
     return it == path_params.end() ? empty : it->second;
 }
 
-std::optional<std::int64_t> Request::path_id(std::string const& name) const
-{
-    return parse_id(path_param(name));
-}
+std::optional<std::int64_t> Request::path_id(std::string const& name) const { return parse_id(path_param(name)); }
 
 std::optional<std::int64_t> parse_id(std::string_view text)
 {
@@ -74,8 +71,7 @@ ApiError::ApiError(int status, std::string const& message, Json errors)
     : std::runtime_error(message)
     , m_status(status)
     , m_errors(std::move(errors))
-{
-}
+{ }
 
 ApiError& ApiError::with_header(std::string name, std::string value)
 {
@@ -94,7 +90,10 @@ Json ApiError::body() const
 ApiError ApiError::bad_request(std::string const& message) { return { 400, message }; }
 ApiError ApiError::unauthenticated() { return { 401, "Nu ești autentificat sau sesiunea a expirat." }; }
 ApiError ApiError::forbidden(std::string const& message) { return { 403, message }; }
-ApiError ApiError::action_forbidden() { return forbidden("Nu ai dreptul pentru această acțiune (rolul tău nu o permite)."); }
+ApiError ApiError::action_forbidden()
+{
+    return forbidden("Nu ai dreptul pentru această acțiune (rolul tău nu o permite).");
+}
 ApiError ApiError::not_found() { return { 404, "Resursa căutată nu există." }; }
 ApiError ApiError::method_not_allowed() { return { 405, "Metoda nu este permisă pentru această adresă." }; }
 ApiError ApiError::conflict(std::string const& message) { return { 409, message }; }

@@ -4,7 +4,9 @@
 
 namespace treplinor::http {
 
-CorsPolicy::CorsPolicy(std::vector<std::string> allowed_origins) : m_allowed(std::move(allowed_origins)) {}
+CorsPolicy::CorsPolicy(std::vector<std::string> allowed_origins)
+    : m_allowed(std::move(allowed_origins))
+{ }
 
 bool CorsPolicy::allows(Request const& request) const
 {
@@ -12,10 +14,7 @@ bool CorsPolicy::allows(Request const& request) const
     return origin && std::ranges::find(m_allowed, *origin) != m_allowed.end();
 }
 
-bool CorsPolicy::is_preflight(Request const& request) const
-{
-    return request.method == "OPTIONS";
-}
+bool CorsPolicy::is_preflight(Request const& request) const { return request.method == "OPTIONS"; }
 
 void CorsPolicy::apply(Request const& request, Response& response) const
 {
@@ -33,7 +32,8 @@ void CorsPolicy::answer_preflight(Request const& request, Response& response) co
     if (!allows(request))
         return;
     response.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE, OPTIONS");
-    response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type, Accept, X-Tenant-ID, X-Device-Id");
+    response.set_header(
+        "Access-Control-Allow-Headers", "Authorization, Content-Type, Accept, X-Tenant-ID, X-Device-Id");
     response.set_header("Access-Control-Max-Age", "600");
 }
 

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <thread>
 #include <iostream>
+#include <thread>
 
 namespace treplinor::http {
 
@@ -50,7 +50,8 @@ struct HttpServer::Impl {
     std::atomic<bool> stop_requested { false };
 };
 
-HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options) : m_impl(std::make_unique<Impl>())
+HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options)
+    : m_impl(std::make_unique<Impl>())
 {
     auto& server = m_impl->server;
     auto const threads = options.worker_threads;

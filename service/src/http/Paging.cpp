@@ -9,7 +9,8 @@ namespace treplinor::http {
 
 namespace {
 
-std::int64_t whole_number(Request const& request, std::string const& name, std::int64_t fallback, ValidationErrors& errors)
+std::int64_t whole_number(
+    Request const& request, std::string const& name, std::int64_t fallback, ValidationErrors& errors)
 {
     auto text = request.query_value(name);
     if (!text || text->empty())
@@ -30,13 +31,15 @@ PageRequest page_request(Request const& request)
     ValidationErrors errors;
     PageRequest page;
     page.page = std::max<std::int64_t>(1, whole_number(request, "page", 1, errors));
-    page.per_page = std::clamp<std::int64_t>(whole_number(request, "per_page", DEFAULT_PER_PAGE, errors), 1, MAX_PER_PAGE);
+    page.per_page
+        = std::clamp<std::int64_t>(whole_number(request, "per_page", DEFAULT_PER_PAGE, errors), 1, MAX_PER_PAGE);
     if (!errors.empty())
         throw ApiError::validation(errors);
     return page;
 }
 
-std::string paged_answer(std::string const& rows_array, std::int64_t row_count, PageRequest const& page, std::int64_t total)
+std::string paged_answer(
+    std::string const& rows_array, std::int64_t row_count, PageRequest const& page, std::int64_t total)
 {
     auto const last_page = std::max<std::int64_t>(1, (total + page.per_page - 1) / page.per_page);
     auto const number = [](std::int64_t value) { return std::to_string(value); };

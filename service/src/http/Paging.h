@@ -20,6 +20,7 @@ inline constexpr std::int64_t MAX_PER_PAGE = 1000;
 PageRequest page_request(Request const& request);
 
 // {data, current_page, last_page, per_page, total, from, to}, with the rows given as a JSON array text.
-std::string paged_answer(std::string const& rows_array, std::int64_t row_count, PageRequest const& page, std::int64_t total);
+std::string paged_answer(
+    std::string const& rows_array, std::int64_t row_count, PageRequest const& page, std::int64_t total);
 
 }

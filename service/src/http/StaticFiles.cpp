@@ -13,13 +13,25 @@ namespace {
 std::string content_type_for(std::filesystem::path const& file)
 {
     static std::map<std::string, std::string> const TYPES {
-        { ".html", "text/html; charset=utf-8" }, { ".js", "text/javascript; charset=utf-8" },
-        { ".mjs", "text/javascript; charset=utf-8" }, { ".css", "text/css; charset=utf-8" },
-        { ".json", "application/json" }, { ".webmanifest", "application/manifest+json" },
-        { ".svg", "image/svg+xml" }, { ".png", "image/png" }, { ".jpg", "image/jpeg" }, { ".jpeg", "image/jpeg" },
-        { ".ico", "image/x-icon" }, { ".webp", "image/webp" }, { ".woff", "font/woff" }, { ".woff2", "font/woff2" },
-        { ".ttf", "font/ttf" }, { ".wasm", "application/wasm" }, { ".map", "application/json" },
-        { ".txt", "text/plain; charset=utf-8" }, { ".pdf", "application/pdf" },
+        { ".html", "text/html; charset=utf-8" },
+        { ".js", "text/javascript; charset=utf-8" },
+        { ".mjs", "text/javascript; charset=utf-8" },
+        { ".css", "text/css; charset=utf-8" },
+        { ".json", "application/json" },
+        { ".webmanifest", "application/manifest+json" },
+        { ".svg", "image/svg+xml" },
+        { ".png", "image/png" },
+        { ".jpg", "image/jpeg" },
+        { ".jpeg", "image/jpeg" },
+        { ".ico", "image/x-icon" },
+        { ".webp", "image/webp" },
+        { ".woff", "font/woff" },
+        { ".woff2", "font/woff2" },
+        { ".ttf", "font/ttf" },
+        { ".wasm", "application/wasm" },
+        { ".map", "application/json" },
+        { ".txt", "text/plain; charset=utf-8" },
+        { ".pdf", "application/pdf" },
     };
     auto it = TYPES.find(file.extension().string());
     return it == TYPES.end() ? "application/octet-stream" : it->second;
@@ -33,7 +45,9 @@ bool is_inside(std::filesystem::path const& root, std::filesystem::path const& c
 
 }
 
-StaticFiles::StaticFiles(std::filesystem::path root) : m_root(std::filesystem::weakly_canonical(std::move(root))) {}
+StaticFiles::StaticFiles(std::filesystem::path root)
+    : m_root(std::filesystem::weakly_canonical(std::move(root)))
+{ }
 
 bool StaticFiles::send_file(std::filesystem::path const& file, Response& response) const
 {

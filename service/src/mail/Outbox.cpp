@@ -4,7 +4,10 @@
 
 namespace treplinor::mail {
 
-Outbox::Outbox(app::Clock const& clock, bool echo_to_console) : m_clock(clock), m_echo(echo_to_console) {}
+Outbox::Outbox(app::Clock const& clock, bool echo_to_console)
+    : m_clock(clock)
+    , m_echo(echo_to_console)
+{ }
 
 void Outbox::send(db::Connection& db, std::string const& to, std::string const& subject, std::string const& body)
 {
@@ -14,7 +17,8 @@ void Outbox::send(db::Connection& db, std::string const& to, std::string const& 
     if (!m_echo)
         return;
     std::lock_guard lock(m_console);
-    std::cout << "── E-mail (demo) către " << to << "\n   Subiect: " << subject << "\n   " << body << "\n" << std::flush;
+    std::cout << "── E-mail (demo) către " << to << "\n   Subiect: " << subject << "\n   " << body << "\n"
+              << std::flush;
 }
 
 std::vector<nlohmann::json> read_outbox(db::Connection& db)

@@ -109,12 +109,14 @@ std::set<std::string> permission_keys_for(std::string_view role, bool is_platfor
 
 nlohmann::json feature_switches(db::Connection& db, std::int64_t tenant_id)
 {
-    return switches(db, "SELECT feature, enabled FROM tenant_features WHERE tenant_id = ?", tenant_id, FEATURE_SWITCHES);
+    return switches(
+        db, "SELECT feature, enabled FROM tenant_features WHERE tenant_id = ?", tenant_id, FEATURE_SWITCHES);
 }
 
 nlohmann::json resident_sections(db::Connection& db, std::int64_t tenant_id)
 {
-    return switches(db, "SELECT section, enabled FROM resident_sections WHERE tenant_id = ?", tenant_id, RESIDENT_SECTIONS);
+    return switches(
+        db, "SELECT section, enabled FROM resident_sections WHERE tenant_id = ?", tenant_id, RESIDENT_SECTIONS);
 }
 
 }

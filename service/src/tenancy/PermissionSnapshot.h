@@ -13,13 +13,34 @@
 namespace treplinor::tenancy {
 
 inline constexpr std::array<std::string_view, 24> FEATURE_SWITCHES {
-    "billing", "meters", "resident_meter_submit", "distributor_meters", "meetings", "legal", "efactura", "accounting",
-    "provider_invoices", "provider_payments", "reconciliation", "payments_cash", "parking", "notice_board", "members",
-    "inventory", "heat_distribution", "fiscal_declarations", "expense_claims", "employees", "debtors_list", "calendar",
-    "bank_export", "audit_log",
+    "billing",
+    "meters",
+    "resident_meter_submit",
+    "distributor_meters",
+    "meetings",
+    "legal",
+    "efactura",
+    "accounting",
+    "provider_invoices",
+    "provider_payments",
+    "reconciliation",
+    "payments_cash",
+    "parking",
+    "notice_board",
+    "members",
+    "inventory",
+    "heat_distribution",
+    "fiscal_declarations",
+    "expense_claims",
+    "employees",
+    "debtors_list",
+    "calendar",
+    "bank_export",
+    "audit_log",
 };
 
-inline constexpr std::array<std::string_view, 5> RESIDENT_SECTIONS { "messages", "interventions", "emergencies", "documents", "polls" };
+inline constexpr std::array<std::string_view, 5> RESIDENT_SECTIONS { "messages", "interventions", "emergencies",
+    "documents", "polls" };
 
 // Every permission key the UI knows.
 std::set<std::string> all_permission_keys();

@@ -9,7 +9,15 @@ namespace treplinor::tenancy {
 
 // In the order of the letters of an access grade.
 inline constexpr std::array<std::string_view, 9> ROLES {
-    "admin", "president", "vice_president", "secretary", "treasurer", "censor", "committee_member", "accountant", "resident",
+    "admin",
+    "president",
+    "vice_president",
+    "secretary",
+    "treasurer",
+    "censor",
+    "committee_member",
+    "accountant",
+    "resident",
 };
 
 // Lower case, with the Romanian spellings the UI also accepts ("administrator", "cenzor").

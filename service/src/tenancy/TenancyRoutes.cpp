@@ -13,11 +13,13 @@ namespace {
 Json my_tenants(db::Connection& db, std::int64_t user_id)
 {
     Json list = Json::array();
-    auto stmt = db.prepare("SELECT t.id, t.name, t.slug, m.role FROM tenant_users m JOIN tenants t ON t.id = m.tenant_id "
-                           "WHERE m.user_id = ? ORDER BY t.name, t.id");
+    auto stmt
+        = db.prepare("SELECT t.id, t.name, t.slug, m.role FROM tenant_users m JOIN tenants t ON t.id = m.tenant_id "
+                     "WHERE m.user_id = ? ORDER BY t.name, t.id");
     stmt.bind(1, user_id);
     while (stmt.step())
-        list.push_back({ { "id", stmt.int64(0) }, { "name", stmt.text(1) }, { "slug", stmt.text(2) }, { "role", stmt.text(3) } });
+        list.push_back(
+            { { "id", stmt.int64(0) }, { "name", stmt.text(1) }, { "slug", stmt.text(2) }, { "role", stmt.text(3) } });
     return list;
 }
 

@@ -22,8 +22,9 @@ char TenantRequest::grade(std::string_view module_id) const
 
 std::optional<Membership> find_membership(db::Connection& db, std::int64_t user_id, std::int64_t tenant_id)
 {
-    auto stmt = db.prepare("SELECT t.id, t.name, t.slug, m.role FROM tenant_users m JOIN tenants t ON t.id = m.tenant_id "
-                           "WHERE m.user_id = ? AND m.tenant_id = ?");
+    auto stmt
+        = db.prepare("SELECT t.id, t.name, t.slug, m.role FROM tenant_users m JOIN tenants t ON t.id = m.tenant_id "
+                     "WHERE m.user_id = ? AND m.tenant_id = ?");
     stmt.bind_all({ user_id, tenant_id });
     if (!stmt.step())
         return std::nullopt;
@@ -45,13 +46,14 @@ std::optional<Membership> requested_tenant(db::Connection& db, auth::User const&
 
 http::Handler tenant_scoped(app::ServiceContext& context, TenantHandler handler)
 {
-    return auth::authenticated(context, [handler = std::move(handler)](auth::AuthenticatedRequest& call, http::Response& response) {
-        auto membership = requested_tenant(call.db, call.user, call.request);
-        if (!membership)
-            throw http::ApiError::bad_request("Alege mai întâi o asociație (lipsește antetul X-Tenant-ID).");
-        TenantRequest tenant_request { call.request, call.db, call.user, std::move(*membership) };
-        handler(tenant_request, response);
-    });
+    return auth::authenticated(
+        context, [handler = std::move(handler)](auth::AuthenticatedRequest& call, http::Response& response) {
+            auto membership = requested_tenant(call.db, call.user, call.request);
+            if (!membership)
+                throw http::ApiError::bad_request("Alege mai întâi o asociație (lipsește antetul X-Tenant-ID).");
+            TenantRequest tenant_request { call.request, call.db, call.user, std::move(*membership) };
+            handler(tenant_request, response);
+        });
 }
 
 }

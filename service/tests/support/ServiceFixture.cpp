@@ -71,7 +71,9 @@ void ServiceFixture::stop()
 std::int64_t ServiceFixture::add_tenant(std::string const& name)
 {
     auto db = m_app->context().pool.acquire();
-    db->prepare("INSERT INTO tenants (name, slug, created_at) VALUES (?, ?, ?)").bind_all({ name, name + "-slug", NOW }).run();
+    db->prepare("INSERT INTO tenants (name, slug, created_at) VALUES (?, ?, ?)")
+        .bind_all({ name, name + "-slug", NOW })
+        .run();
     return db->last_insert_id();
 }
 
@@ -79,15 +81,21 @@ std::int64_t ServiceFixture::add_user(std::string const& email, bool two_factor,
 {
     auto db = m_app->context().pool.acquire();
     return auth::create_user(*db,
-        { .name = "Utilizator " + email, .email = email, .password_hash = m_app->context().hasher.hash(PASSWORD),
-            .two_factor_enabled = two_factor, .privacy_accepted = true, .is_platform_admin = platform_admin },
+        { .name = "Utilizator " + email,
+            .email = email,
+            .password_hash = m_app->context().hasher.hash(PASSWORD),
+            .two_factor_enabled = two_factor,
+            .privacy_accepted = true,
+            .is_platform_admin = platform_admin },
         NOW);
 }
 
 void ServiceFixture::add_member(std::int64_t tenant_id, std::int64_t user_id, std::string const& role)
 {
     auto db = m_app->context().pool.acquire();
-    db->prepare("INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, ?)").bind_all({ tenant_id, user_id, role }).run();
+    db->prepare("INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, ?)")
+        .bind_all({ tenant_id, user_id, role })
+        .run();
 }
 
 std::int64_t ServiceFixture::add_building(std::int64_t tenant_id, std::string const& name)
@@ -108,11 +116,12 @@ std::int64_t ServiceFixture::add_staircase(std::int64_t tenant_id, std::int64_t 
     return db->last_insert_id();
 }
 
-std::int64_t ServiceFixture::add_apartment(std::int64_t tenant_id, std::int64_t staircase_id, std::string const& number,
-    std::string const& owner)
+std::int64_t ServiceFixture::add_apartment(
+    std::int64_t tenant_id, std::int64_t staircase_id, std::string const& number, std::string const& owner)
 {
     auto db = m_app->context().pool.acquire();
-    db->prepare("INSERT INTO apartments (tenant_id, building_id, staircase_id, number, surface_mp, shares, person_count, owner_name, "
+    db->prepare("INSERT INTO apartments (tenant_id, building_id, staircase_id, number, surface_mp, shares, "
+                "person_count, owner_name, "
                 "created_at, updated_at) SELECT ?, building_id, id, ?, 50, 1, 2, ?, ?, ? FROM staircases WHERE id = ?")
         .bind_all({ tenant_id, number, owner, NOW, NOW, staircase_id })
         .run();
@@ -138,7 +147,8 @@ void ServiceFixture::set_feature(std::int64_t tenant_id, std::string const& feat
 
 std::string ServiceFixture::sign_in(std::string const& email, std::string const& password)
 {
-    auto reply = m_client->post("/api/v1/auth/login", { { "email", email }, { "password", password }, { "device_name", "desktop" } });
+    auto reply = m_client->post(
+        "/api/v1/auth/login", { { "email", email }, { "password", password }, { "device_name", "desktop" } });
     EXPECT_EQ(reply.status, 200) << reply.body;
     return reply.json.value("token", "");
 }

@@ -24,20 +24,22 @@ std::string Reply::header(std::string const& name) const
     return it == headers.end() ? std::string() : it->second;
 }
 
-bool Reply::has_header(std::string const& name) const
-{
-    return headers.contains(lower(name));
-}
+bool Reply::has_header(std::string const& name) const { return headers.contains(lower(name)); }
 
 struct TestClient::Impl {
-    explicit Impl(int port) : client("127.0.0.1", port) {}
+    explicit Impl(int port)
+        : client("127.0.0.1", port)
+    { }
     httplib::Client client;
 };
 
-TestClient::TestClient(int port) : m_impl(std::make_unique<Impl>(port)) {}
+TestClient::TestClient(int port)
+    : m_impl(std::make_unique<Impl>(port))
+{ }
 TestClient::~TestClient() = default;
 
-Reply TestClient::raw(std::string const& method, std::string const& path, std::string const& body, Headers const& headers)
+Reply TestClient::raw(
+    std::string const& method, std::string const& path, std::string const& body, Headers const& headers)
 {
     httplib::Request request;
     request.method = method;
@@ -62,9 +64,18 @@ Reply TestClient::raw(std::string const& method, std::string const& path, std::s
 }
 
 Reply TestClient::get(std::string const& path, Headers const& headers) { return raw("GET", path, "", headers); }
-Reply TestClient::post(std::string const& path, Json const& body, Headers const& headers) { return raw("POST", path, body.is_null() ? "" : body.dump(), headers); }
-Reply TestClient::put(std::string const& path, Json const& body, Headers const& headers) { return raw("PUT", path, body.dump(), headers); }
-Reply TestClient::patch(std::string const& path, Json const& body, Headers const& headers) { return raw("PATCH", path, body.dump(), headers); }
+Reply TestClient::post(std::string const& path, Json const& body, Headers const& headers)
+{
+    return raw("POST", path, body.is_null() ? "" : body.dump(), headers);
+}
+Reply TestClient::put(std::string const& path, Json const& body, Headers const& headers)
+{
+    return raw("PUT", path, body.dump(), headers);
+}
+Reply TestClient::patch(std::string const& path, Json const& body, Headers const& headers)
+{
+    return raw("PATCH", path, body.dump(), headers);
+}
 Reply TestClient::del(std::string const& path, Headers const& headers) { return raw("DELETE", path, "", headers); }
 Reply TestClient::options(std::string const& path, Headers const& headers) { return raw("OPTIONS", path, "", headers); }
 

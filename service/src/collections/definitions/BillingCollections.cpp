@@ -32,11 +32,13 @@ CollectionSpec utility_types()
 }
 
 // Splitting by meter needs to know which meters to read.
-void meter_methods_need_utility(nlohmann::json const& row, http::ValidationErrors& errors, db::Connection&, std::int64_t)
+void meter_methods_need_utility(
+    nlohmann::json const& row, http::ValidationErrors& errors, db::Connection&, std::int64_t)
 {
     auto const& method = row["distribution_method"];
     if ((method == "per_consumption" || method == "per_meter_count") && row["utility_type_id"].is_null())
-        errors.add("utility_type_id", "Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi.");
+        errors.add("utility_type_id",
+            "Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi.");
 }
 
 CollectionSpec expense_categories()

@@ -49,7 +49,8 @@ CollectionSpec staircases()
 }
 
 // The staircase decides the building: a pair that disagrees would put the apartment in two places.
-void staircase_in_building(nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db, std::int64_t tenant_id)
+void staircase_in_building(
+    nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db, std::int64_t tenant_id)
 {
     if (!row["staircase_id"].is_number_integer() || !row["building_id"].is_number_integer())
         return;
