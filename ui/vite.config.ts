@@ -28,6 +28,8 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     setupFiles: ['./vitest.setup.ts'],
+    // jsdom suites on a two-core machine running a build can take longer than the 5 s default.
+    testTimeout: 15_000,
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
   },

@@ -64,11 +64,12 @@ public:
         for (std::size_t i = 0; i < m_spec.relations.size(); ++i) {
             auto const& relation = m_spec.relations[i];
             auto const alias = "r" + std::to_string(i);
-            m_select += ", " + alias + ".id, " + alias + "." + relation.label_column;
+            m_select.append(", ").append(alias).append(".id, ").append(alias).append(".").append(relation.label_column);
             for (auto const& column : relation.extra_columns)
-                m_select += ", " + alias + "." + column;
-            m_from += " LEFT JOIN " + relation.table + " AS " + alias + " ON " + alias + ".id = t."
-                + relation.foreign_key + " AND " + alias + ".tenant_id = t.tenant_id";
+                m_select.append(", ").append(alias).append(".").append(column);
+            m_from.append(" LEFT JOIN ").append(relation.table).append(" AS ").append(alias).append(" ON ");
+            m_from.append(alias).append(".id = t.").append(relation.foreign_key);
+            m_from.append(" AND ").append(alias).append(".tenant_id = t.tenant_id");
         }
     }
 
@@ -222,14 +223,15 @@ public:
     void remove(TenantRequest& call, Response& response) const
     {
         auto const id = row_id(call);
-        if (m_spec.deactivate_field.empty())
+        if (m_spec.deactivate_field.empty()) {
             write(
                 call, "DELETE FROM " + m_spec.table + " WHERE id = ? AND tenant_id = ?", { id, call.tenant.tenant_id });
-        else
+        } else {
             write(call,
                 "UPDATE " + m_spec.table + " SET " + m_spec.deactivate_field
                     + " = 0, updated_at = ? WHERE id = ? AND tenant_id = ?",
                 { app::iso_utc(m_clock.now()), id, call.tenant.tenant_id });
+        }
         if (call.db.changes() == 0)
             throw ApiError::not_found();
         response.no_content();

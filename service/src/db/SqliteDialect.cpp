@@ -45,7 +45,7 @@ public:
             marks += i ? ", ?" : "?";
         std::string assignments;
         for (auto const& column : update_columns)
-            assignments += (assignments.empty() ? "" : ", ") + column + " = excluded." + column;
+            assignments.append(assignments.empty() ? "" : ", ").append(column).append(" = excluded.").append(column);
         return "INSERT INTO " + std::string(table) + " (" + joined(columns, ", ") + ") VALUES (" + marks
             + ") ON CONFLICT (" + joined(key_columns, ", ") + ") DO "
             + (assignments.empty() ? "NOTHING" : "UPDATE SET " + assignments);

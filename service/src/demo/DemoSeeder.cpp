@@ -143,11 +143,12 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
     std::vector<Draft> drafts;
     for (auto const& staircase : plan.staircases) {
         auto [it, added] = buildings.try_emplace(staircase.building, 0);
-        if (added)
+        if (added) {
             it->second = insert(db,
                 "INSERT INTO buildings (tenant_id, name, address, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
                 { tenant_id, std::string(staircase.building),
                     "Str. Exemplului nr. " + std::to_string(buildings.size() * 7), now, now });
+        }
         auto const staircase_id = insert(db,
             "INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
             { tenant_id, it->second, std::string(staircase.staircase), now, now });
@@ -155,7 +156,8 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
         for (int floor = 0; floor < staircase.floors; ++floor) {
             for (std::size_t slot = 0; slot < FLOOR_LAYOUT.size(); ++slot, ++number) {
                 // Ground-floor apartments are a little larger; the sizes stay realistic and varied.
-                std::int64_t const surface = FLOOR_LAYOUT[slot] + (floor == 0 ? 1'850 : 0) + number % 3 * 350;
+                std::int64_t const surface
+                    = FLOOR_LAYOUT[slot] + (floor == 0 ? 1'850 : 0) + std::int64_t { number % 3 } * 350;
                 int const persons
                     = static_cast<int>((slot + 1 + static_cast<std::size_t>(floor)) % 4) + (slot == 2 ? 0 : 1);
                 drafts.push_back(
@@ -169,7 +171,7 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
         total_surface += draft.surface;
     // Shares (ten-thousandths of a percent) follow the surfaces and add up to exactly 100%; the rounding rest goes
     // to the last apartment.
-    constexpr std::int64_t WHOLE = 100 * 10'000;
+    constexpr std::int64_t WHOLE = std::int64_t { 100 } * 10'000;
     std::int64_t assigned = 0;
     std::vector<SeededApartment> seeded;
     for (std::size_t i = 0; i < drafts.size(); ++i) {

@@ -20,7 +20,7 @@ using http::Response;
 namespace {
 
 constexpr char const* PAGE_PATH = "/desktop/auth/google";
-constexpr std::int64_t NONCE_LIFETIME_SECONDS = 10 * 60;
+constexpr std::int64_t NONCE_LIFETIME_SECONDS = std::int64_t { 10 } * 60;
 constexpr std::size_t NONCE_CAPACITY = 1000;
 
 constexpr char const* STYLE

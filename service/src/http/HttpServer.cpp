@@ -69,7 +69,7 @@ HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options)
         for (auto const& [name, value] : response.headers)
             res.set_header(name, value);
         if (response.status != 204 && response.status != 304)
-            res.set_content(std::move(response.body), response.content_type);
+            res.set_content(response.body, response.content_type);
     };
     server.Get(".*", handler);
     server.Post(".*", handler);
@@ -90,7 +90,7 @@ HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options)
             write_json_error(res, ApiError(res.status, "Cererea nu a putut fi înțeleasă."));
         return httplib::Server::HandlerResponse::Handled;
     }));
-    server.set_exception_handler([](httplib::Request const& req, httplib::Response& res, std::exception_ptr) {
+    server.set_exception_handler([](httplib::Request const& req, httplib::Response& res, std::exception_ptr const&) {
         std::cerr << "Eroare neprevăzută la " << req.method << ' ' << req.path << std::endl;
         write_json_error(res, ApiError(500, "Serverul are o problemă. Încearcă din nou."));
     });

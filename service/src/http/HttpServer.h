@@ -11,7 +11,7 @@ namespace treplinor::http {
 using DispatchHandler = std::function<void(Request&, Response&)>;
 
 struct HttpServerOptions {
-    std::size_t max_body_bytes = 1024 * 1024;
+    std::size_t max_body_bytes = std::size_t { 1024 } * 1024;
     std::size_t worker_threads = 8;
 };
 

@@ -45,8 +45,8 @@ bool is_inside(std::filesystem::path const& root, std::filesystem::path const& c
 
 }
 
-StaticFiles::StaticFiles(std::filesystem::path root)
-    : m_root(std::filesystem::weakly_canonical(std::move(root)))
+StaticFiles::StaticFiles(std::filesystem::path const& root)
+    : m_root(std::filesystem::weakly_canonical(root))
 { }
 
 bool StaticFiles::send_file(std::filesystem::path const& file, Response& response) const

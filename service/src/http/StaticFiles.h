@@ -9,7 +9,7 @@ namespace treplinor::http {
 // Serves a built single-page UI: existing files as they are, the entry document for every other path.
 class StaticFiles {
 public:
-    explicit StaticFiles(std::filesystem::path root);
+    explicit StaticFiles(std::filesystem::path const& root);
 
     void serve(Request const& request, Response& response) const;
 
