@@ -63,7 +63,7 @@ export function findLayoutDefects(page: Page): Promise<LayoutDefects> {
       const clipped = [cell, ...cell.querySelectorAll('*')].filter((element) => element.scrollWidth > element.clientWidth + 1);
       if (clipped.length === 0) continue;
       // The table names a cut text on hover, so the title is looked for after a hover.
-      cell.dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
+      (clipped.at(-1) ?? cell).dispatchEvent(new MouseEvent('mouseover', { bubbles: true }));
       const hover = cell.closest('[title]') !== null || cell.querySelector('[title]') !== null;
       // An ellipsis is drawn only by a block box that clips its own text, not by a flex box around it.
       const ellipsis = clipped.some((element) => {

@@ -21,6 +21,7 @@ interface Screen {
 
 const rowOf = (page: Page, grid: string, text: string | RegExp) =>
   page.locator(`[aria-label="${grid}"]`).first().locator('[role="row"]', { hasText: text }).first();
+const unitRow = (page: Page) => page.locator('[aria-label="Apartamente"] [role="row"].table__row--body').nth(1);
 
 // One row per built screen; a new screen adds its row here.
 const screens: Screen[] = [
@@ -38,7 +39,7 @@ const screens: Screen[] = [
     account: 'demo.admin',
     ready: async (page) => {
       await page.getByText('Total', { exact: true }).waitFor();
-      await rowOf(page, 'Apartamente', 'Parter').dblclick();
+      await unitRow(page).dblclick();
       await page.getByRole('dialog').first().waitFor();
     },
   },

@@ -47,7 +47,9 @@ function textCell(content: ReactNode, numeric: boolean | undefined): ReactNode {
 function nameIfCut(event: MouseEvent<HTMLDivElement>) {
   const text = (event.target as Element).closest('.table__text');
   if (!(text instanceof HTMLElement) || !event.currentTarget.contains(text)) return;
-  if (!text.title && text.scrollWidth > text.clientWidth) text.title = text.textContent?.trim() ?? '';
+  if (text.title) return;
+  const cut = [text, ...text.querySelectorAll('*')].some((element) => element.scrollWidth > element.clientWidth);
+  if (cut) text.title = text.textContent?.trim() ?? '';
 }
 
 function BodyRowImpl<T>(props: BodyRowProps<T>) {

@@ -63,7 +63,7 @@ export function unitColumns(totals: Totals, onToggleGroup: (key: string) => void
       header: 'Loc',
       label: 'Bloc · Scară',
       // The group bands' labels live in this column and are wider than its cells.
-      sample: 'Bloc C12 · Scara 12',
+      sample: 'Bloc C3 · Scara 12',
       width: 172,
       priority: 'essential',
       cell: (item) => (item.kind === 'group' ? <strong className="apartments-group-label">{item.label}</strong> : placeLabel(item.row)),
