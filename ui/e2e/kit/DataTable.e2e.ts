@@ -59,11 +59,14 @@ describe('DataTable in Chromium', () => {
     expect(await header.getAttribute('aria-sort')).toBe('ascending');
     expect(await owners()).toEqual(['Ăvram Elena 1', 'Ăvram Elena 2', 'Ăvram Elena 3']);
 
-    await header.getByRole('button').click();
+    // The empty part of the header cell sorts as well as its text, up to the cell's edges.
+    const box = await header.boundingBox();
+    if (!box) throw new Error('the header is not drawn');
+    await header.click({ position: { x: box.width - 3, y: box.height / 2 } });
     expect(await header.getAttribute('aria-sort')).toBe('descending');
     expect(await owners()).toEqual(['Țurcanu Mihai 6', 'Țurcanu Mihai 5', 'Țurcanu Mihai 4']);
 
-    await header.getByRole('button').click();
+    await header.click({ position: { x: 3, y: box.height / 2 } });
     expect(await header.getAttribute('aria-sort')).toBe('none');
     expect(await firstCells(page, 0, 3)).toEqual(['Ap. 1', 'Ap. 2', 'Ap. 3']);
   });

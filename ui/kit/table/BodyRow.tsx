@@ -27,14 +27,29 @@ type BodyRowProps<T> = {
   onDoubleClick: (event: MouseEvent<HTMLDivElement>, index: number) => void;
 };
 
-// Bare text in a flex cell cannot be cut with an ellipsis; a span around it can, and shows the whole text on hover.
-function textCell(content: ReactNode): ReactNode {
-  if (typeof content !== 'string' && typeof content !== 'number') return content;
+// A word (“Parter”) in a numeric column is text and takes the text face; only figures are set tabular.
+const WORD = /\p{L}{2,}/u;
+
+// Content in a flex cell cannot be cut with an ellipsis; a span around it can. Plain text names itself on hover,
+// an element is named on hover once it is found cut (see `nameIfCut`).
+function textCell(content: ReactNode, numeric: boolean | undefined): ReactNode {
+  if (content == null || typeof content === 'boolean') return content;
+  const plain = typeof content === 'string' || typeof content === 'number';
   return (
-    <span className="table__text" title={String(content)}>
+    <span className={cx('table__text', numeric && plain && WORD.test(String(content)) && 'is-word')} title={plain ? String(content) : undefined}>
       {content}
     </span>
   );
+}
+
+// Titles of cut element content are set only when the pointer reaches them: measuring every drawn cell on every
+// render would cost more than the hover it serves.
+function nameIfCut(event: MouseEvent<HTMLDivElement>) {
+  const text = (event.target as Element).closest('.table__text');
+  if (!(text instanceof HTMLElement) || !event.currentTarget.contains(text)) return;
+  if (text.title) return;
+  const cut = [text, ...text.querySelectorAll('*')].some((element) => element.scrollWidth > element.clientWidth);
+  if (cut) text.title = text.textContent?.trim() ?? '';
 }
 
 function BodyRowImpl<T>(props: BodyRowProps<T>) {
@@ -63,6 +78,7 @@ function BodyRowImpl<T>(props: BodyRowProps<T>) {
       style={style}
       onClick={(event) => props.onClick(event, index)}
       onDoubleClick={(event) => props.onDoubleClick(event, index)}
+      onMouseOver={nameIfCut}
     >
       {layout.selectionWidth > 0 && (
         <div role="gridcell" className={cx('table__cell table__select', layout.frozen && 'is-frozen')}>
@@ -86,7 +102,7 @@ function BodyRowImpl<T>(props: BodyRowProps<T>) {
             )}
             style={{ ...frozenStyle(slot.frozenLeft), ...(tone ? { color: toneColor(tone) } : {}) }}
           >
-            {textCell(cellContent(column, row, index))}
+            {textCell(cellContent(column, row, index), column.numeric)}
           </div>
         );
       })}

@@ -62,6 +62,8 @@ export function unitColumns(totals: Totals, onToggleGroup: (key: string) => void
       key: 'place',
       header: 'Loc',
       label: 'Bloc · Scară',
+      // The group bands' labels live in this column and are wider than its cells.
+      sample: 'Bloc C3 · Scara 12',
       width: 172,
       priority: 'essential',
       cell: (item) => (item.kind === 'group' ? <strong className="apartments-group-label">{item.label}</strong> : placeLabel(item.row)),
@@ -93,7 +95,7 @@ export function unitColumns(totals: Totals, onToggleGroup: (key: string) => void
         );
       },
     },
-    { key: 'floor', header: 'Etaj', width: 84, priority: 'low', numeric: true, sortValue: unitOnly((row) => row.floor), cell: (item) => (item.kind === 'unit' ? floorLabel(item.row.floor) : null) },
+    { key: 'floor', header: 'Etaj', sample: 'Parter', width: 84, priority: 'low', numeric: true, sortValue: unitOnly((row) => row.floor), cell: (item) => (item.kind === 'unit' ? floorLabel(item.row.floor) : null) },
     { key: 'rooms', header: 'Camere', width: 88, priority: 'low', numeric: true, sortValue: unitOnly((row) => row.rooms), cell: (item) => (item.kind === 'unit' ? (item.row.rooms ?? DASH) : null) },
     {
       key: 'surface',

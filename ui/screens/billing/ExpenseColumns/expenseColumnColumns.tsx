@@ -66,6 +66,7 @@ export function expenseColumnColumns(actions: ColumnActions): DataTableColumn<Co
     {
       key: 'method',
       header: 'Repartizare',
+      sample: 'Pe consum (contor)',
       width: 190,
       priority: 'low',
       cell: (row) => distributionMethodLabel(row.column.distribution_method),
@@ -73,6 +74,7 @@ export function expenseColumnColumns(actions: ColumnActions): DataTableColumn<Co
     {
       key: 'meter',
       header: 'Contor',
+      sample: 'Apă caldă (mc)',
       width: 140,
       priority: 'normal',
       cell: (row) => (row.column.utility_type ? utilityTypeLabel(row.column.utility_type) : DASH),
@@ -88,6 +90,7 @@ export function expenseColumnColumns(actions: ColumnActions): DataTableColumn<Co
     {
       key: 'nature',
       header: 'Natură',
+      sample: 'Fond reparații',
       width: 130,
       priority: 'high',
       cell: (row) => (row.nature === 'Cheltuială' ? row.nature : <Badge tone="info">{row.nature}</Badge>),

@@ -1,0 +1,105 @@
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { openApp, type Viewport } from '../harness/browser';
+import { findLayoutDefects } from '../harness/layoutDefects';
+import { openSignedIn } from '../harness/signIn';
+import { useServiceAndBrowser } from '../harness/suite';
+
+const outputDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../test-results/screens');
+
+interface Screen {
+  name: string;
+  route: string;
+  /** The demo account to sign in with; none opens the page signed out. */
+  account?: string;
+  /** Waits until the screen shows its data, and opens what the shot is of (a sheet, a form). */
+  ready: (page: Page) => Promise<void>;
+}
+
+const rowOf = (page: Page, grid: string, text: string | RegExp) =>
+  page.locator(`[aria-label="${grid}"]`).first().locator('[role="row"]', { hasText: text }).first();
+const unitRow = (page: Page) => page.locator('[aria-label="Apartamente"] [role="row"].table__row--body').nth(1);
+
+// One row per built screen; a new screen adds its row here.
+const screens: Screen[] = [
+  { name: 'sign-in', route: '/login', ready: (page) => page.getByRole('button', { name: 'Autentificare', exact: true }).waitFor() },
+  { name: 'dashboard', route: '/dashboard', account: 'demo.admin', ready: (page) => page.locator('main').first().waitFor() },
+  {
+    name: 'apartments',
+    route: '/admin/apartments',
+    account: 'demo.admin',
+    ready: (page) => page.getByText('Total', { exact: true }).waitFor(),
+  },
+  {
+    name: 'apartment-sheet',
+    route: '/admin/apartments',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await unitRow(page).dblclick();
+      await page.getByRole('dialog').first().waitFor();
+    },
+  },
+  {
+    name: 'expense-columns',
+    route: '/admin/expense-columns',
+    account: 'demo.admin',
+    ready: (page) => page.getByText('Apă rece', { exact: true }).first().waitFor(),
+  },
+  {
+    name: 'expense-column-form',
+    route: '/admin/expense-columns',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Apă rece', { exact: true }).first().waitFor();
+      await rowOf(page, 'Coloane', 'Lift').dblclick();
+      await page.getByRole('dialog', { name: 'Editează coloana' }).waitFor();
+    },
+  },
+];
+
+const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
+  { name: '1440x900', viewport: { width: 1440, height: 900 }, wide: true },
+  { name: '1024x700', viewport: { width: 1024, height: 700 }, wide: false },
+];
+
+const themes = ['light', 'dark'] as const;
+
+describe('every built screen, as a user sees it', () => {
+  const peers = useServiceAndBrowser();
+
+  async function open(screen: Screen, viewport: Viewport, theme: (typeof themes)[number]): Promise<Page> {
+    const { browser } = peers.chromium;
+    const page = screen.account
+      ? await openSignedIn(browser, peers.service.url, screen.account, screen.route, viewport)
+      : await openApp(browser, peers.service.url, screen.route, viewport);
+    await page.emulateMedia({ colorScheme: theme });
+    await page.waitForFunction((wanted) => document.documentElement.dataset.theme === wanted, theme);
+    await screen.ready(page);
+    // Fonts and the table's measured layout settle before the shot.
+    await page.evaluate(() => document.fonts.ready);
+    await page.waitForTimeout(150);
+    return page;
+  }
+
+  describe.each(screens)('$name', (screen) => {
+    it.each(sizes)('is whole at $name in light and dark', async ({ name, viewport, wide }) => {
+      await mkdir(outputDir, { recursive: true });
+      for (const theme of themes) {
+        const page = await open(screen, viewport, theme);
+        await page.screenshot({ path: path.join(outputDir, `${screen.name}-${name}-${theme}.png`) });
+        const defects = await findLayoutDefects(page);
+        await page.context().close();
+
+        expect(defects.pageOverflow, `${theme}: the page scrolls sideways`).toBe(0);
+        expect(defects.cutTexts, `${theme}: texts cut off`).toEqual([]);
+        expect(defects.wideFilterControls, `${theme}: filter controls a row wide`).toEqual([]);
+        // Wrapping is for narrow windows only.
+        if (wide) expect(defects.filterBarRows, `${theme}: rows of the filter bar`).toBeLessThanOrEqual(1);
+      }
+    });
+  });
+});
