@@ -143,6 +143,41 @@ TEST_F(AuthTest, FiveWrongCodesSpendTheTemporaryToken)
     EXPECT_TRUE(right_too_late.json["errors"].contains("temp_token"));
 }
 
+TEST_F(AuthTest, SecondFactorLimitsChallengesAndWrongCodesPerAccount)
+{
+    add_user("doi@exemplu.ro", true);
+    auto const wrong_for = [](std::string const& code) { return code == "000000" ? "111111" : "000000"; };
+    // A new challenge ends the previous one, whose right code no longer signs in.
+    auto const first = login("doi@exemplu.ro").json["temp_token"].get<std::string>();
+    auto const first_code = two_factor_code();
+    auto const second = login("doi@exemplu.ro").json["temp_token"].get<std::string>();
+    auto const ended = verify(first, first_code);
+    EXPECT_EQ(ended.status, 422);
+    EXPECT_TRUE(ended.json["errors"].contains("temp_token")) << ended.body;
+
+    // Ten wrong codes across challenges, four on each, and the account is backed off even with the right one.
+    auto token = second;
+    for (int wrong = 0; wrong < 10; ++wrong) {
+        if (wrong > 0 && wrong % 4 == 0)
+            token = login("doi@exemplu.ro").json["temp_token"].get<std::string>();
+        ASSERT_EQ(verify(token, wrong_for(two_factor_code())).status, 422) << wrong;
+    }
+    auto const refused = verify(token, two_factor_code());
+    EXPECT_EQ(refused.status, 429) << refused.body;
+    EXPECT_EQ(refused.json["message"], "Prea multe încercări. Așteaptă un minut și încearcă din nou.");
+
+    // Four challenges so far in this window: a fifth may open, a sixth may not.
+    EXPECT_EQ(login("doi@exemplu.ro").status, 200);
+    auto const sixth = login("doi@exemplu.ro");
+    EXPECT_EQ(sixth.status, 429) << sixth.body;
+    EXPECT_FALSE(sixth.header("Retry-After").empty());
+
+    m_clock.advance(15 * 60 + 1);
+    auto const again = login("doi@exemplu.ro");
+    ASSERT_EQ(again.status, 200);
+    EXPECT_EQ(verify(again.json["temp_token"].get<std::string>(), two_factor_code()).status, 200);
+}
+
 TEST_F(AuthTest, SecondFactorCodeExpires)
 {
     add_user("doi@exemplu.ro", true);
@@ -181,12 +216,38 @@ TEST_F(AuthTest, RepeatedFailuresAreThrottledUntilTheWindowPasses)
     EXPECT_EQ(login("ana@exemplu.ro").status, 200);
 }
 
-TEST_F(AuthTest, ThrottlingPerAddressCoversManyAccounts)
+TEST_F(AuthTest, OneCallersFailuresDoNotLockOutOtherAccountsBehindTheSameAddress)
 {
-    for (int i = 0; i < 20; ++i)
-        login("cont" + std::to_string(i) + "@exemplu.ro", "gresita-123");
     add_user("ana@exemplu.ro");
-    EXPECT_EQ(login("ana@exemplu.ro").status, 429);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(login("cont" + std::to_string(i) + "@exemplu.ro", "gresita-123").status, 401);
+    // The failing caller is backed off …
+    auto const blocked = login("ion@exemplu.ro", "gresita-123");
+    EXPECT_EQ(blocked.status, 429);
+    EXPECT_FALSE(blocked.header("Retry-After").empty());
+    // … but not the correct password of everyone else on 127.0.0.1.
+    EXPECT_EQ(login("ana@exemplu.ro").status, 200);
+}
+
+class BehindProxyTest : public AuthTest {
+protected:
+    void configure(app::ServiceConfig& config) override { config.trusted_proxy = "127.0.0.1"; }
+    Reply login_from(std::string const& forwarded_for, std::string const& password)
+    {
+        return m_client->post("/api/v1/auth/login", { { "email", "ana@exemplu.ro" }, { "password", password } },
+            { { "X-Forwarded-For", forwarded_for } });
+    }
+};
+
+TEST_F(BehindProxyTest, TheClientAddressComesFromTheTrustedProxysHeader)
+{
+    add_user("ana@exemplu.ro");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(login_from("10.0.0.1", "gresita-123").status, 401);
+    EXPECT_EQ(login_from("10.0.0.1", PASSWORD).status, 429);
+    // Only the address the proxy appended counts; what the client put before it is its own invention.
+    EXPECT_EQ(login_from("10.0.0.2, 10.0.0.1", PASSWORD).status, 429);
+    EXPECT_EQ(login_from("10.0.0.1, 10.0.0.2", PASSWORD).status, 200);
 }
 
 TEST_F(AuthTest, PasswordResetWorksOnceAndEndsOldSessions)

@@ -181,6 +181,8 @@ TEST_F(BillingEndpointsTest, ExpenseColumnValidation)
              Case { "duplicate", { { "name", "Salubritate" } }, "name", "Există deja o coloană „Salubritate”." },
              Case { "meter method", { { "distribution_method", "per_consumption" } }, "utility_type_id",
                  "Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi." },
+             Case { "meter count method", { { "distribution_method", "per_meter_count" } }, "utility_type_id",
+                 "Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi." },
              Case { "unknown method", { { "distribution_method", "per_luck" } }, "distribution_method",
                  "Valoarea aleasă nu este permisă." },
              Case { "negative tariff", { { "tariff", -1 } }, "tariff", "Valoarea trebuie să fie cel puțin 0." },
@@ -246,6 +248,14 @@ TEST_F(BillingEndpointsTest, ExpenseColumnPartialUpdatesChangeOnlyWhatIsSent)
     EXPECT_EQ(row["staircase_ids"], Json({ m_stairs, passing_stairs }));
     EXPECT_EQ(row["excluded_apartment_ids"], Json({ m_apartment }));
     EXPECT_EQ(row["group_name"], "Utilități");
+
+    // Switching to a meter method needs a meter type, whichever of the two methods it is.
+    for (auto const* method : { "per_consumption", "per_meter_count" }) {
+        auto switched = m_client->put(path, { { "distribution_method", method } }, m_admin);
+        ASSERT_EQ(switched.status, 422) << method << " " << switched.body;
+        EXPECT_TRUE(switched.json["errors"].contains("utility_type_id")) << method;
+    }
+    EXPECT_EQ(m_client->get(path, m_admin).json["data"]["distribution_method"], row["distribution_method"]);
 
     auto cleared = m_client->put(path, { { "tariff", nullptr } }, m_admin);
     ASSERT_EQ(cleared.status, 200) << cleared.body;

@@ -94,6 +94,16 @@ TEST_F(CollectionsTest, InvalidFieldsGetRomanianMessagesPerField)
              Case { "exempt_reason", std::string(501, 'x'), "Textul poate avea cel mult 500 de caractere." },
              Case { "is_active", "poate", "Valoarea trebuie să fie da sau nu." },
              Case { "owner_name", Json::array(), "Valoarea trebuie să fie un text." },
+             // A number is not silently stored as text, and text carries no control characters.
+             Case { "number", 7, "Valoarea trebuie să fie un text." },
+             Case { "owner_name", std::string("Ion\0Pop", 7), "Textul nu poate conține caractere de control." },
+             Case { "owner_name", "Ion\x1B[31m", "Textul nu poate conține caractere de control." },
+             Case { "owner_name", "Ion\nPop", "Textul nu poate conține caractere de control." },
+             Case { "owner_name", "Ion\xC2\x85Pop", "Textul nu poate conține caractere de control." },
+             // Spaces that show nothing make no number.
+             Case { "number", "\xE2\x80\x8B\xC2\xA0 \xE3\x80\x80", "Câmpul este obligatoriu." },
+             Case { "person_count", Json::parse("18446744073709551616"), "Valoarea este în afara limitelor permise." },
+             Case { "person_count", Json::parse("-9223372036854775809"), "Valoarea este în afara limitelor permise." },
              Case { "staircase_id", 9999, "Valoarea aleasă nu există." },
              Case { "building_id", other_building, "Scara aleasă nu aparține blocului ales." },
          }) {
@@ -111,9 +121,11 @@ TEST_F(CollectionsTest, InvalidFieldsGetRomanianMessagesPerField)
     auto body = apartment("99");
     body["surface_mp"] = "61,25";
     body["person_count"] = "2";
+    body["exempt_reason"] = "Rând 1\n\tRând 2";
     auto reply = m_client->post("/api/v1/apartments", body, m_admin);
     ASSERT_EQ(reply.status, 201) << reply.body;
     EXPECT_EQ(reply.json["data"]["surface_mp"], 61.25);
+    EXPECT_EQ(reply.json["data"]["exempt_reason"], "Rând 1\n\tRând 2");
 }
 
 TEST_F(CollectionsTest, PagingShapeAndBounds)

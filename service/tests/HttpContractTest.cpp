@@ -46,6 +46,34 @@ TEST_F(HttpContractTest, BadInputGetsAClearJsonError)
     EXPECT_EQ(m_client->raw("DELETE", "/api/v1/auth/login", "").header("Allow"), "POST");
 }
 
+TEST_F(HttpContractTest, JsonEndpointsReadOnlyStrictJson)
+{
+    add_user("json@exemplu.ro");
+    std::string const login = R"({"email": "json@exemplu.ro", "password": ")" + std::string(PASSWORD) + "\"}";
+    struct Case {
+        char const* note;
+        std::string body;
+        Headers headers;
+        int status;
+    };
+    for (auto const& c : {
+             // Another page may send these without a preflight.
+             Case { "text/plain", login, { { "Content-Type", "text/plain" } }, 415 },
+             Case { "form", login, { { "Content-Type", "application/x-www-form-urlencoded" } }, 415 },
+             Case { "JSON as a prefix", login, { { "Content-Type", "application/jsonx" } }, 415 },
+             Case { "no type", login, { { "Content-Type", "" } }, 415 },
+             Case { "byte-order mark", "\xEF\xBB\xBF" + login, {}, 400 },
+             Case { "duplicate key", R"({"email": "x@exemplu.ro", "email": "json@exemplu.ro", "password": "p"})", {},
+                 400 },
+             Case { "duplicate nested key", R"({"email": "x", "password": "p", "o": {"a": 1, "a": 2}})", {}, 400 },
+             Case { "charset allowed", login, { { "Content-Type", "Application/JSON; charset=utf-8" } }, 200 },
+         }) {
+        auto reply = m_client->raw("POST", "/api/v1/auth/login", c.body, c.headers);
+        EXPECT_EQ(reply.status, c.status) << c.note << ": " << reply.body;
+        EXPECT_FALSE(reply.json.value("message", "").empty() && c.status != 200) << c.note;
+    }
+}
+
 TEST_F(HttpContractTest, CorsOnlyForTheAppAndTheDevServer)
 {
     for (auto const* origin : { "app://treplinor", "http://localhost:1420", "http://127.0.0.1:1420" }) {

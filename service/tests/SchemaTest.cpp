@@ -51,6 +51,14 @@ TEST_F(SchemaTest, FreshMigrationGivesTheCommittedSchema)
     EXPECT_EQ(folded(schema), folded(committed_schema())) << schema;
 }
 
+TEST_F(SchemaTest, EveryConnectionCommitsDurablyInWalMode)
+{
+    auto db = m_app->context().pool.acquire();
+    // FULL (2): an acknowledged write survives a power cut, not only a crash of the process.
+    EXPECT_EQ(db->query_int("PRAGMA synchronous"), 2);
+    EXPECT_EQ(db->query_int("SELECT journal_mode = 'wal' FROM pragma_journal_mode"), 1);
+}
+
 TEST_F(SchemaTest, DatabaseOfThePreviousStepMigratesOnKeepingItsFigures)
 {
     stop();

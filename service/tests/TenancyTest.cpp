@@ -23,10 +23,13 @@ protected:
         m_north_apartment = add_apartment(m_north, north_stairs, "1", "Proprietar Nord");
         m_south_apartment = add_apartment(m_south, south_stairs, "1", "Proprietar Sud");
         m_north_admin = member_token(m_north, "admin");
+        // The other association has a member too, so a membership lookup that ignores the user cannot pass.
+        m_south_admin = member_token(m_south, "admin");
     }
 
     std::int64_t m_north = 0, m_south = 0, m_north_apartment = 0, m_south_apartment = 0, m_south_building = 0;
     std::string m_north_admin;
+    std::string m_south_admin;
 };
 
 TEST_F(TenancyTest, TenantsMineListsOnlyTheUsersAssociationsWithRoles)
@@ -131,6 +134,7 @@ TEST_F(TenancyTest, NoDataCrossesAssociations)
     auto const south_path = "/api/v1/apartments/" + std::to_string(m_south_apartment);
 
     EXPECT_EQ(m_client->get("/api/v1/apartments", auth(m_north_admin, m_south)).status, 403);
+    EXPECT_EQ(m_client->get(south_path, auth(m_north_admin, m_south)).status, 403);
 
     auto list = m_client->get("/api/v1/apartments", headers);
     ASSERT_EQ(list.status, 200);
@@ -147,8 +151,7 @@ TEST_F(TenancyTest, NoDataCrossesAssociations)
     EXPECT_EQ(stairs.status, 422);
     EXPECT_TRUE(stairs.json["errors"].contains("building_id"));
 
-    auto south_admin = member_token(m_south, "admin");
-    auto south = m_client->get(south_path, auth(south_admin, m_south));
+    auto south = m_client->get(south_path, auth(m_south_admin, m_south));
     ASSERT_EQ(south.status, 200);
     EXPECT_EQ(south.json["data"]["owner_name"], "Proprietar Sud");
 }

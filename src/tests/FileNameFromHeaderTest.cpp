@@ -48,6 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameFromHeaderTest,
         NameCase { "tab", "a\tb.pdf", "ab.pdf" }, NameCase { "stray percent", "100%.pdf", "100%.pdf" },
         // Control characters decoded from the header are not kept in a name.
         NameCase { "encoded NUL and newline", "a%00b%0A.pdf", "a_b_.pdf" },
+        // The decoder's edges: a sequence that ends the name, invalid hex and a lone or cut-short "%".
+        NameCase { "sequence at the end", "Factura%20martie%C4%83", "Factura martie\xC4\x83" },
+        NameCase { "encoded slash at the end", "a%2F", "a_" }, NameCase { "invalid hex", "a%zz.pdf", "a%zz.pdf" },
+        NameCase { "lone percent", "%", "%" }, NameCase { "cut-short sequence", "a%2", "a%2" },
         // Everything else falls back to the default name.
         NameCase { "missing", std::nullopt, "document.pdf" }, NameCase { "empty", "", "document.pdf" },
         NameCase { "byte above 126", "plat\xC4\x83.pdf", "document.pdf" },

@@ -41,6 +41,8 @@ ServiceContext::ServiceContext(ServiceConfig config_in, Clock const& clock_in)
     , login_by_account_and_address(clock, config.login_limit_per_account_and_address)
     , login_by_address(clock, config.login_limit_per_address)
     , reset_requests_by_address(clock, config.reset_request_limit_per_address)
+    , two_factor_challenges_by_account(clock, config.two_factor_challenges_per_account)
+    , two_factor_wrong_codes_by_account(clock, config.two_factor_wrong_codes_per_account)
 { }
 
 ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclarations const& more_routes)

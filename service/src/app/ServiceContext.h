@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BackgroundTasks.h"
 #include "app/Clock.h"
 #include "app/ServiceOptions.h"
 #include "auth/LoginThrottle.h"
@@ -29,6 +30,10 @@ struct ServiceContext {
     auth::LoginThrottle login_by_account_and_address;
     auth::LoginThrottle login_by_address;
     auth::LoginThrottle reset_requests_by_address;
+    auth::LoginThrottle two_factor_challenges_by_account;
+    auth::LoginThrottle two_factor_wrong_codes_by_account;
+    // Last, so that it finishes its queue while everything its tasks use still exists.
+    BackgroundTasks background;
 };
 
 }

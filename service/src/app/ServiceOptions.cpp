@@ -35,6 +35,7 @@ std::string usage_text()
            "  --print-outbox      afișează e-mailurile din bază ca linii JSON și iese\n"
            "  --print-routes      afișează fiecare rută declarată (METODĂ CALE MODUL ACCES), una pe linie, și iese\n"
            "Variabile de mediu: TREPLINOR_CORS_ORIGINS (listă separată prin virgule),\n"
+           "  TREPLINOR_TRUSTED_PROXY (adresa proxy-ului de încredere; clientul vine din X-Forwarded-For),\n"
            "  TREPLINOR_DEMO_DOMAIN, TREPLINOR_DEMO_PASSWORD.\n";
 }
 
@@ -43,6 +44,8 @@ ParsedArguments parse_arguments(int argc, char const* const* argv)
     ServiceConfig config;
     if (char const* origins = std::getenv("TREPLINOR_CORS_ORIGINS"); origins && *origins)
         config.cors_origins = split_list(origins);
+    if (char const* proxy = std::getenv("TREPLINOR_TRUSTED_PROXY"); proxy && *proxy)
+        config.trusted_proxy = proxy;
 
     for (int i = 1; i < argc; ++i) {
         std::string const arg = argv[i];

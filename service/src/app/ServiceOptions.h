@@ -29,6 +29,8 @@ struct ServiceConfig {
     auth::PasswordCost password_cost = auth::PasswordCost::interactive();
     std::size_t worker_threads = 8;
     std::size_t max_body_bytes = std::size_t { 1024 } * 1024;
+    // The address of a reverse proxy in front of the service; only its X-Forwarded-For names the client.
+    std::string trusted_proxy;
 
     std::int64_t session_lifetime_seconds = std::int64_t { 30 } * 24 * 3600;
     std::int64_t two_factor_lifetime_seconds = std::int64_t { 10 } * 60;
@@ -37,6 +39,9 @@ struct ServiceConfig {
     auth::ThrottleLimit login_limit_per_account_and_address { 5, 60 };
     auth::ThrottleLimit login_limit_per_address { 20, 60 };
     auth::ThrottleLimit reset_request_limit_per_address { 5, std::int64_t { 15 } * 60 };
+    // Per account, across its challenges: a fresh challenge must not reset the budget of guesses.
+    auth::ThrottleLimit two_factor_challenges_per_account { 5, std::int64_t { 15 } * 60 };
+    auth::ThrottleLimit two_factor_wrong_codes_per_account { 10, std::int64_t { 15 } * 60 };
 };
 
 struct HelpRequested { };

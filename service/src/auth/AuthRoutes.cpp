@@ -3,6 +3,7 @@
 #include "auth/Accounts.h"
 #include "auth/RequestAuth.h"
 #include "http/ApiError.h"
+#include "http/ClientAddress.h"
 #include "http/FormEncoding.h"
 #include "routes/RouteRegistry.h"
 #include "validation/BodyReader.h"
@@ -95,15 +96,17 @@ void login(app::ServiceContext& context, Request const& request, Response& respo
     auto const device = body.text(DEVICE_NAME).value_or("desktop");
     body.finish();
 
-    auto const& address = request.remote_address;
+    auto const address = http::client_address(request, context.config.trusted_proxy);
     auto const account_key = email + "|" + address;
     throw_if_throttled(context.login_by_account_and_address, account_key);
-    throw_if_throttled(context.login_by_address, address);
 
     auto user = find_user_by_email(*context.pool.acquire(), email);
     bool const valid = user ? context.hasher.verify(user->password_hash, password)
                             : (context.hasher.verify_nothing(password), false);
     if (!valid) {
+        // Every local program shares one address, so a caller over its limit is refused only its failures: the
+        // correct password of another account behind the same address still signs in.
+        throw_if_throttled(context.login_by_address, address);
         context.login_by_account_and_address.record_failure(account_key);
         context.login_by_address.record_failure(address);
         throw ApiError(401, WRONG_CREDENTIALS);
@@ -112,6 +115,9 @@ void login(app::ServiceContext& context, Request const& request, Response& respo
 
     auto db = context.pool.acquire();
     if (user->two_factor_enabled) {
+        auto const account = std::to_string(user->id);
+        throw_if_throttled(context.two_factor_challenges_by_account, account);
+        context.two_factor_challenges_by_account.record_failure(account);
         auto challenge = context.two_factor.start(*db, user->id, device);
         context.outbox.send(*db, user->email, "Codul tău de verificare Treplinor",
             "Codul tău de verificare este " + challenge.code
@@ -139,7 +145,12 @@ void verify_two_factor(app::ServiceContext& context, Request const& request, Res
     body.finish();
 
     auto db = context.pool.acquire();
+    auto const account = context.two_factor.account_of(*db, temp_token);
+    if (account)
+        throw_if_throttled(context.two_factor_wrong_codes_by_account, std::to_string(*account));
     auto const check = context.two_factor.check(*db, temp_token, code);
+    if (check.outcome != TwoFactorCheck::Outcome::Verified && account)
+        context.two_factor_wrong_codes_by_account.record_failure(std::to_string(*account));
     switch (check.outcome) {
     case TwoFactorCheck::Outcome::Spent:
         throw ApiError::validation("temp_token", SPENT_TEMP_TOKEN);
@@ -166,18 +177,23 @@ void forgot_password(app::ServiceContext& context, Request const& request, Respo
     body.finish();
 
     // Every request counts, found or not: the limit protects inboxes as much as accounts.
-    throw_if_throttled(context.reset_requests_by_address, request.remote_address);
-    context.reset_requests_by_address.record_failure(request.remote_address);
+    auto const address = http::client_address(request, context.config.trusted_proxy);
+    throw_if_throttled(context.reset_requests_by_address, address);
+    context.reset_requests_by_address.record_failure(address);
 
-    auto db = context.pool.acquire();
-    if (auto user = find_user_by_email(*db, email)) {
+    // Looked up and written after the answer, so that a known address takes no longer to answer than another.
+    context.background.post([&context, email] {
+        auto db = context.pool.acquire();
+        auto user = find_user_by_email(*db, email);
+        if (!user)
+            return;
         auto const token = context.password_resets.create(*db, user->id);
         auto const link = context.config.public_ui_url + "/reset-password?token=" + token
             + "&email=" + http::percent_encode(user->email);
         context.outbox.send(*db, user->email, "Resetarea parolei Treplinor",
             "Ai cerut o parolă nouă pentru contul Treplinor. Deschide linkul de mai jos (valabil 60 de minute): " + link
                 + " Dacă nu ai cerut tu resetarea, ignoră acest mesaj.");
-    }
+    });
     // The same answer whether or not the address has an account.
     response.json(
         200, { { "message", "Dacă adresa are un cont Treplinor, îți trimitem un link pentru resetarea parolei." } });

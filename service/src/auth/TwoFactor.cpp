@@ -24,12 +24,24 @@ TwoFactorChallenge TwoFactor::start(db::Connection& db, std::int64_t user_id, st
 {
     TwoFactorChallenge challenge { random_token(), random_code() };
     auto const token_hash = token_digest(challenge.temp_token);
+    db::Transaction transaction(db);
+    db.prepare("UPDATE two_factor_challenges SET spent_at = ? WHERE user_id = ? AND spent_at IS NULL")
+        .bind_all({ m_clock.now(), user_id })
+        .run();
     db.prepare("INSERT INTO two_factor_challenges (user_id, token_hash, code_hash, device_name, expires_at) "
                "VALUES (?, ?, ?, ?, ?)")
         .bind_all({ user_id, token_hash, code_digest(token_hash, challenge.code), device_name.substr(0, 100),
             m_clock.now() + m_lifetime })
         .run();
+    transaction.commit();
     return challenge;
+}
+
+std::optional<std::int64_t> TwoFactor::account_of(db::Connection& db, std::string const& temp_token) const
+{
+    return db.query_int("SELECT user_id FROM two_factor_challenges WHERE token_hash = ? AND spent_at IS NULL "
+                        "AND expires_at > ?",
+        { token_digest(temp_token), m_clock.now() });
 }
 
 TwoFactorCheck TwoFactor::check(db::Connection& db, std::string const& temp_token, std::string const& code) const

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace treplinor::auth {
@@ -26,7 +27,10 @@ class TwoFactor {
 public:
     TwoFactor(app::Clock const& clock, std::int64_t lifetime_seconds, int max_attempts);
 
+    // A new challenge ends the account's earlier ones.
     TwoFactorChallenge start(db::Connection& db, std::int64_t user_id, std::string const& device_name) const;
+    // The account of a live challenge.
+    std::optional<std::int64_t> account_of(db::Connection& db, std::string const& temp_token) const;
     // Unknown, expired, already used or exhausted temporary tokens all count as spent.
     TwoFactorCheck check(db::Connection& db, std::string const& temp_token, std::string const& code) const;
 

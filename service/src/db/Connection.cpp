@@ -120,7 +120,8 @@ Connection::Connection(std::string const& path)
     sqlite3_busy_timeout(m_db, 5000);
     exec("PRAGMA foreign_keys = ON");
     exec("PRAGMA journal_mode = WAL");
-    exec("PRAGMA synchronous = NORMAL");
+    // In WAL mode NORMAL may lose the last acknowledged commits to a power cut; money must not.
+    exec("PRAGMA synchronous = FULL");
     register_text_fold(m_db);
 }
 

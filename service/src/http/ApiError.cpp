@@ -98,6 +98,10 @@ ApiError ApiError::not_found() { return { 404, "Resursa căutată nu există." }
 ApiError ApiError::method_not_allowed() { return { 405, "Metoda nu este permisă pentru această adresă." }; }
 ApiError ApiError::conflict(std::string const& message) { return { 409, message }; }
 ApiError ApiError::payload_too_large() { return { 413, "Cererea este prea mare." }; }
+ApiError ApiError::unsupported_media_type()
+{
+    return { 415, "Cererea trebuie trimisă ca JSON (Content-Type: application/json)." };
+}
 ApiError ApiError::locked(std::string const& message) { return { 423, message }; }
 
 ApiError ApiError::validation(ValidationErrors const& errors)

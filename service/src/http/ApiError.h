@@ -38,6 +38,7 @@ public:
     static ApiError method_not_allowed();
     static ApiError conflict(std::string const& message);
     static ApiError payload_too_large();
+    static ApiError unsupported_media_type();
     static ApiError validation(ValidationErrors const& errors);
     static ApiError validation(std::string const& field, std::string const& message);
     static ApiError locked(std::string const& message);

@@ -60,6 +60,9 @@ HttpServer::HttpServer(DispatchHandler dispatch, HttpServerOptions options)
     server.set_keep_alive_max_count(1000);
     // Headers and body leave in separate writes; without this, delayed ACKs add 40 ms to every kept-alive request.
     server.set_tcp_nodelay(true);
+    // A client that stops mid-request or idles between requests gives its worker back soon.
+    server.set_read_timeout(std::chrono::seconds(2));
+    server.set_keep_alive_timeout(1);
 
     auto handler = [dispatch = std::move(dispatch)](httplib::Request const& req, httplib::Response& res) {
         auto request = to_request(req);

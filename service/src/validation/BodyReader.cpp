@@ -1,6 +1,7 @@
 #include "validation/BodyReader.h"
 
 #include "validation/FieldValidation.h"
+#include "validation/StrictJson.h"
 
 #include <algorithm>
 
@@ -8,13 +9,25 @@ namespace treplinor::validation {
 
 BodyReader::BodyReader(http::Request const& request)
 {
-    if (request.body.find_first_not_of(" \t\r\n") == std::string::npos) {
+    auto const content_type = request.header("content-type");
+    bool const blank = request.body.find_first_not_of(" \t\r\n") == std::string::npos;
+    // Only a JSON body may reach a handler: a form or text/plain post is what another page can send unasked.
+    if ((content_type && !is_json_content_type(*content_type)) || (!content_type && !blank))
+        throw http::ApiError::unsupported_media_type();
+    if (blank) {
         m_body = nlohmann::json::object();
         return;
     }
-    m_body = nlohmann::json::parse(request.body, nullptr, false);
-    if (m_body.is_discarded())
+    switch (parse_strict_json(request.body, m_body).value_or(BodyProblem::NotJsonType)) {
+    case BodyProblem::ByteOrderMark:
+        throw http::ApiError::bad_request("Corpul cererii nu poate începe cu un marcaj de ordine a octeților (BOM).");
+    case BodyProblem::DuplicateKey:
+        throw http::ApiError::bad_request("Corpul cererii conține același câmp de mai multe ori.");
+    case BodyProblem::Malformed:
         throw http::ApiError::bad_request("Corpul cererii nu este JSON valid.");
+    case BodyProblem::NotJsonType:
+        break;
+    }
     if (!m_body.is_object())
         throw http::ApiError::bad_request("Corpul cererii trebuie să fie un obiect JSON.");
 }

@@ -49,6 +49,7 @@ struct FieldSpec {
     bool read_only = false; // shown, but only the service's own handlers change it
     std::string duplicate_message {}; // replaces the generic duplicate message; "{value}" is the sent value
     bool trim = true; // Text: surrounding blanks dropped (never for a password)
+    bool multi_line = false; // Text: tab and line breaks allowed inside
     std::string required_message {}; // replaces "Câmpul este obligatoriu."
     std::string invalid_message {}; // replaces every other message about the value
 };

@@ -1,6 +1,7 @@
 #include "validation/FieldValidation.h"
 
 #include "money/Decimal.h"
+#include "validation/TextHygiene.h"
 
 #include <algorithm>
 #include <regex>
@@ -126,14 +127,18 @@ db::Value coerce_field(FieldSpec const& field, json const& value, http::Validati
     }
     switch (field.type) {
     case FieldType::Text: {
-        if (!value.is_string() && !value.is_number_integer())
+        // A number is refused rather than stored as its printed form, which need not be what was typed.
+        if (!value.is_string())
             return fail.refuse("Valoarea trebuie să fie un text.");
-        auto text = value.is_string() ? value.get<std::string>() : value.dump();
+        auto text = value.get<std::string>();
         if (field.trim) {
             auto const first = text.find_first_not_of(" \t\r\n");
-            text = first == std::string::npos ? std::string()
-                                              : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+            text = first == std::string::npos || is_visibly_blank(text)
+                ? std::string()
+                : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
         }
+        if (has_control_character(text, field.multi_line))
+            return fail.refuse("Textul nu poate conține caractere de control.");
         if (text.empty()) {
             if (field.required)
                 return fail.missing();

@@ -170,6 +170,8 @@ Headers ServiceFixture::auth(std::string const& token, std::int64_t tenant_id)
 
 std::vector<Json> ServiceFixture::outbox()
 {
+    // Some mail is written after the answer that asked for it.
+    m_app->context().background.wait_idle();
     auto db = m_app->context().pool.acquire();
     return mail::read_outbox(*db);
 }

@@ -96,6 +96,10 @@ TEST_F(MinisignVerifierTest, RefusesEveryForgeryWithASignatureMessage)
 {
     std::string tampered_package(PACKAGE);
     tampered_package[12] ^= 1;
+    // A valid signature whose key id alone names another key: the id is checked, not only the signature bytes.
+    auto signature_bytes = from_base64(line_of(s_prehashed, 1));
+    signature_bytes[2] = static_cast<char>(signature_bytes[2] ^ 1);
+    auto other_key_id = with_line(s_prehashed, 1, to_base64(signature_bytes));
     struct Case {
         char const* name;
         std::string signature;
@@ -109,6 +113,7 @@ TEST_F(MinisignVerifierTest, RefusesEveryForgeryWithASignatureMessage)
         { "tampered trusted comment", with_line(s_prehashed, 2, "trusted comment: timestamp:1 file:other"),
             std::string(PACKAGE), "trusted comment" },
         { "another key", s_by_other, std::string(PACKAGE), "another key" },
+        { "key id altered alone", other_key_id, std::string(PACKAGE), "another key" },
         // The stranger's global signature does not cover this signature line.
         { "global signature of another signature", with_line(s_prehashed, 3, line_of(s_by_other, 3)),
             std::string(PACKAGE), "trusted comment" },

@@ -83,7 +83,7 @@ CollectionSpec apartments()
             { .name = "balance", .type = FieldType::Money, .default_value = 0, .read_only = true },
             { .name = "is_active", .type = FieldType::Boolean, .default_value = true },
             { .name = "is_exempt", .type = FieldType::Boolean, .default_value = false },
-            { .name = "exempt_reason", .max_length = 500 },
+            { .name = "exempt_reason", .max_length = 500, .multi_line = true },
             { .name = "hot_water_disconnected", .type = FieldType::Boolean, .default_value = false },
             { .name = "heating_disconnected", .type = FieldType::Boolean, .default_value = false },
             { .name = "paperless_slips", .type = FieldType::Boolean, .default_value = false, .read_only = true },
