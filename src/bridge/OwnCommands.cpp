@@ -6,7 +6,7 @@ namespace Treplinor {
 
 void add_own_commands(CommandRouter& router, PaymentEmbedFlag& paymentEmbedActive, FileCommands& files)
 {
-    router.add_own_command("set_payment_embed", [&paymentEmbedActive](CommandCall call, Reply reply) {
+    router.add_own_command("set_payment_embed", [&paymentEmbedActive](CommandCall call, Reply const& reply) {
         auto const* args = std::get_if<nlohmann::json>(&call.arguments);
         auto active = read_bool_argument(args ? *args : nlohmann::json(), "set_payment_embed", "active");
         if (auto const* error = std::get_if<ArgumentError>(&active)) {

@@ -17,7 +17,7 @@ json null_result() { return json(nullptr); }
 void add_app_commands(CommandRouter& router, std::string const& shell_version)
 {
     auto constant = [](std::string value) {
-        return [value = std::move(value)](json const&, Reply reply) { reply(json(value)); };
+        return [value = std::move(value)](json const&, Reply const& reply) { reply(json(value)); };
     };
     router.add_platform_command("app", "version", constant(std::string(APP_IDENTITY.version)));
     router.add_platform_command("app", "name", constant(std::string(APP_IDENTITY.product_name)));
@@ -27,7 +27,7 @@ void add_app_commands(CommandRouter& router, std::string const& shell_version)
 
 void add_opener_commands(CommandRouter& router, UrlOpener& opener)
 {
-    router.add_platform_command("opener", "open_url", [&opener](json const& args, Reply reply) {
+    router.add_platform_command("opener", "open_url", [&opener](json const& args, Reply const& reply) {
         auto url = read_string_argument(args, "open_url", "url");
         if (rejected(url, reply))
             return;
@@ -71,15 +71,15 @@ void add_notification_commands(CommandRouter& router, Notifier& notifier)
 {
     // The desktop asks no permission: notifications work wherever a
     // notification service runs.
-    auto state = [&notifier](json const&, Reply reply) {
+    auto state = [&notifier](json const&, Reply const& reply) {
         notifier.query_available([reply](bool available) { reply(json(available ? "granted" : "denied")); });
     };
     router.add_platform_command("notification", "permission_state", state);
     router.add_platform_command("notification", "request_permission", state);
-    router.add_platform_command("notification", "is_permission_granted", [&notifier](json const&, Reply reply) {
+    router.add_platform_command("notification", "is_permission_granted", [&notifier](json const&, Reply const& reply) {
         notifier.query_available([reply](bool available) { reply(json(available)); });
     });
-    router.add_platform_command("notification", "notify", [&notifier](json const& args, Reply reply) {
+    router.add_platform_command("notification", "notify", [&notifier](json const& args, Reply const& reply) {
         auto const options = args.is_object() ? args.value("options", json()) : json();
         if (!options.is_object() || !options.value("title", json()).is_string()) {
             reply(Rejection { "invalid args `options` for command `notify`: expected an object with a title" });
@@ -98,7 +98,7 @@ void add_notification_commands(CommandRouter& router, Notifier& notifier)
 
 void add_event_commands(CommandRouter& router, EventHub& events)
 {
-    router.add_platform_command("event", "listen", [&events](json const& args, Reply reply) {
+    router.add_platform_command("event", "listen", [&events](json const& args, Reply const& reply) {
         auto event = read_string_argument(args, "listen", "event");
         auto handler = read_int64_argument(args, "listen", "handler");
         if (rejected(event, reply) || rejected(handler, reply))
@@ -111,7 +111,7 @@ void add_event_commands(CommandRouter& router, EventHub& events)
         }
         reply(json(*id));
     });
-    router.add_platform_command("event", "unlisten", [&events](json const& args, Reply reply) {
+    router.add_platform_command("event", "unlisten", [&events](json const& args, Reply const& reply) {
         auto event = read_string_argument(args, "unlisten", "event");
         auto id = read_int64_argument(args, "unlisten", "eventId");
         if (rejected(event, reply) || rejected(id, reply))
@@ -120,7 +120,7 @@ void add_event_commands(CommandRouter& router, EventHub& events)
         reply(null_result());
     });
     // One window: emitting to a target reaches the same listeners.
-    auto emit = [&events](json const& args, Reply reply) {
+    auto emit = [&events](json const& args, Reply const& reply) {
         auto event = read_string_argument(args, "emit", "event");
         if (rejected(event, reply))
             return;
@@ -137,7 +137,7 @@ void add_event_commands(CommandRouter& router, EventHub& events)
 
 void add_resource_commands(CommandRouter& router, ResourceTable& resources)
 {
-    router.add_platform_command("resources", "close", [&resources](json const& args, Reply reply) {
+    router.add_platform_command("resources", "close", [&resources](json const& args, Reply const& reply) {
         auto rid = read_int64_argument(args, "close", "rid");
         if (rejected(rid, reply))
             return;
@@ -153,7 +153,7 @@ void add_resource_commands(CommandRouter& router, ResourceTable& resources)
 void add_process_commands(CommandRouter& router, ProcessControl& process)
 {
     // "exit" has no handler: the permission set refuses it before it gets here.
-    router.add_platform_command("process", "restart", [&process](json const&, Reply reply) {
+    router.add_platform_command("process", "restart", [&process](json const&, Reply const& reply) {
         reply(null_result());
         process.restart();
     });

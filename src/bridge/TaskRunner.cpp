@@ -5,7 +5,7 @@ namespace Treplinor {
 TaskRunner::TaskRunner(std::size_t threads)
 {
     for (std::size_t i = 0; i < threads; ++i)
-        m_threads.emplace_back([this](std::stop_token stop) { work(stop); });
+        m_threads.emplace_back([this](std::stop_token const& stop) { work(stop); });
 }
 
 TaskRunner::~TaskRunner()
@@ -25,7 +25,7 @@ void TaskRunner::post(std::function<void()> task)
     m_wake.notify_one();
 }
 
-void TaskRunner::work(std::stop_token stop)
+void TaskRunner::work(std::stop_token const& stop)
 {
     while (true) {
         std::function<void()> task;

@@ -21,7 +21,7 @@ public:
     void post(std::function<void()> task);
 
 private:
-    void work(std::stop_token stop);
+    void work(std::stop_token const& stop);
 
     std::mutex m_mutex;
     std::condition_variable_any m_wake;

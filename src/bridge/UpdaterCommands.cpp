@@ -68,7 +68,7 @@ std::shared_ptr<UpdateRecord> find_record(
 // Chunks are reported in batches of at least this many bytes (and the rest
 // before "Finished"): a 64 MiB package in 16 KiB reads would otherwise post
 // some 4000 messages to the page.
-constexpr std::size_t PROGRESS_BATCH_BYTES = 256 * 1024;
+constexpr std::size_t PROGRESS_BATCH_BYTES = std::size_t { 256 } * 1024;
 
 // The download calls these on its one worker thread, in order.
 DownloadProgress channel_progress(PageDispatcher& page, std::uint64_t channel)

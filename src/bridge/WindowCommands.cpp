@@ -54,9 +54,9 @@ void add_window_commands(CommandRouter& router, WindowControl& window)
 {
     for (auto const& query : WINDOW_QUERIES) {
         router.add_platform_command("window", query.operation,
-            [&window, field = query.field](json const&, Reply reply) { reply(field(window.state())); });
+            [&window, field = query.field](json const&, Reply const& reply) { reply(field(window.state())); });
     }
-    router.add_platform_command("window", "set_title", [&window](json const& args, Reply reply) {
+    router.add_platform_command("window", "set_title", [&window](json const& args, Reply const& reply) {
         auto title = read_string_argument(args, "set_title", "value");
         if (auto const* error = std::get_if<ArgumentError>(&title)) {
             reply(Rejection { error->text });
@@ -65,14 +65,14 @@ void add_window_commands(CommandRouter& router, WindowControl& window)
         window.set_title(std::get<std::string>(title));
         reply(json(nullptr));
     });
-    router.add_platform_command("window", "internal_toggle_maximize", [&window](json const&, Reply reply) {
+    router.add_platform_command("window", "internal_toggle_maximize", [&window](json const&, Reply const& reply) {
         window.toggle_maximize();
         reply(json(nullptr));
     });
     router.add_platform_command("window", "start_dragging",
-        [&window](json const&, Reply reply) { reply_with(window.start_dragging(), reply); });
+        [&window](json const&, Reply const& reply) { reply_with(window.start_dragging(), reply); });
     // No count (or null) clears the badge.
-    router.add_platform_command("window", "set_badge_count", [&window](json const& args, Reply reply) {
+    router.add_platform_command("window", "set_badge_count", [&window](json const& args, Reply const& reply) {
         if (!args.is_object() || args.value("count", json()).is_null()) {
             reply_with(window.set_badge_count(std::nullopt), reply);
             return;

@@ -106,7 +106,7 @@ std::string sanitizeFileName(std::string_view name)
 
 std::string fileNameFromHeader(std::optional<std::string_view> header)
 {
-    std::string const fallback(DEFAULT_FILE_NAME);
+    std::string fallback(DEFAULT_FILE_NAME);
     if (!header || !is_acceptable_header(*header))
         return fallback;
     auto path = url_path_of(*header);

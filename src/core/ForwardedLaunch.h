@@ -20,7 +20,7 @@ struct ForwardedLaunch {
 // On the wire: a 4-byte big-endian length, then that many bytes of JSON
 // {"arguments": [...], "cwd": "..."}. The bound keeps a stuck or hostile
 // peer from making the running program buffer without limit.
-inline constexpr std::size_t MAX_FORWARDED_LAUNCH_BYTES = 64 * 1024;
+inline constexpr std::size_t MAX_FORWARDED_LAUNCH_BYTES = std::size_t { 64 } * 1024;
 
 // Empty when the launch does not fit the bound.
 std::optional<std::string> encode_forwarded_launch(ForwardedLaunch const& launch);

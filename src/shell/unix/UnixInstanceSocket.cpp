@@ -73,10 +73,10 @@ std::string short_hash(std::string_view text)
         hash ^= c;
         hash *= 0x100000001b3ULL;
     }
-    constexpr char digits[] = "0123456789abcdef";
+    constexpr char DIGITS[] = "0123456789abcdef";
     std::string hex;
     for (int shift = 60; shift >= 0; shift -= 4)
-        hex += digits[(hash >> shift) & 0xf];
+        hex += DIGITS[(hash >> shift) & 0xf];
     return hex;
 }
 

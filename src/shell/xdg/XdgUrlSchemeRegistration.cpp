@@ -73,8 +73,8 @@ std::optional<std::string> register_url_scheme_for_user(
     // The entry's Icon= names the icon in the user's theme folder.
     for (auto const& icon : app_icons()) {
         auto const size = std::to_string(icon.size);
-        auto const path = std::filesystem::path(folders.data_home) / "icons/hicolor" / (size + "x" + size) / "apps"
-            / (std::string(APP_ICON_NAME) + ".png");
+        auto const path = std::filesystem::path(folders.data_home) / "icons/hicolor" / (size + "x").append(size)
+            / "apps" / (std::string(APP_ICON_NAME) + ".png");
         if (auto failure = store(path, std::string(icon.png.begin(), icon.png.end())))
             return failure;
     }
