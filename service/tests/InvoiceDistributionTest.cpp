@@ -25,7 +25,7 @@ protected:
         m_other_tenant = add_tenant("Asociația Vecină");
         auto const other_building = add_building(m_other_tenant, "Bloc Z");
         m_other_stair = add_staircase(m_other_tenant, other_building, "Scara Z");
-        add_apartment(m_other_tenant, m_other_stair, "1");
+        m_other_apartment = add_apartment(m_other_tenant, m_other_stair, "1");
         m_other_admin = auth(member_token(m_other_tenant, "admin"), m_other_tenant);
     }
 
@@ -74,7 +74,7 @@ protected:
     }
 
     std::int64_t m_tenant = 0, m_stair_a = 0, m_stair_b = 0, m_provider = 0, m_column = 0, m_other_tenant = 0,
-                 m_other_stair = 0;
+                 m_other_stair = 0, m_other_apartment = 0;
     std::vector<std::int64_t> m_apartments;
     Headers m_admin, m_other_admin;
 };
@@ -323,7 +323,7 @@ TEST_F(InvoiceDistributionTest, ParameterValuesHaveHistoryAndChangeThePreviewFro
         EXPECT_EQ(reply.status, 422) << c.key << " " << c.value.dump();
     }
     EXPECT_EQ(save("2026-05-01", m_apartments[1], "quota", 100).status, 200);
-    EXPECT_EQ(save("2026-05-01", m_other_stair, "quota", 1).status, 422);
+    EXPECT_EQ(save("2026-05-01", m_other_apartment, "quota", 1).status, 422);
 }
 
 TEST_F(InvoiceDistributionTest, GroupsAreAreasOfTheirOwnAssociation)

@@ -22,7 +22,7 @@ struct Apartment {
     std::int64_t id = 0;
     std::int64_t building_id = 0;
     std::int64_t staircase_id = 0;
-    std::string number;
+    std::string number {};
     bool is_active = true;
     bool is_exempt = false;
     parameters::ParameterValues values {}; // valid on the period's first day
@@ -30,19 +30,19 @@ struct Apartment {
 
 // One area narrowing who shares an amount; an unset part keeps every apartment.
 struct AreaFilter {
-    std::optional<std::set<std::int64_t>> staircases;
-    std::optional<std::set<std::int64_t>> members;
-    std::set<std::int64_t> excluded;
+    std::optional<std::set<std::int64_t>> staircases {};
+    std::optional<std::set<std::int64_t>> members {};
+    std::set<std::int64_t> excluded {};
 };
 
 struct DistributionInput {
     std::int64_t amount = 0; // bani, any sign
     Method method = Method::PerApartment;
-    std::optional<parameters::ParameterKey> parameter; // per_parameter
-    std::map<std::int64_t, std::int64_t> manual_amounts; // manual: apartment id → bani
-    std::optional<std::int64_t> eligible_units; // per_apartment over more units than apartments
-    std::map<std::int64_t, meters::ApartmentConsumption> consumption; // per_consumption
-    std::map<std::int64_t, std::int64_t> meter_counts; // per_meter_count
+    std::optional<parameters::ParameterKey> parameter {}; // per_parameter
+    std::map<std::int64_t, std::int64_t> manual_amounts {}; // manual: apartment id → bani
+    std::optional<std::int64_t> eligible_units {}; // per_apartment over more units than apartments
+    std::map<std::int64_t, meters::ApartmentConsumption> consumption {}; // per_consumption
+    std::map<std::int64_t, std::int64_t> meter_counts {}; // per_meter_count
 };
 
 // What an apartment's weight was made of, for the screens: "persons" 3, "consumption" 4.250 …
@@ -54,9 +54,9 @@ struct Basis {
 
 struct Share {
     std::int64_t apartment_id = 0;
-    std::string number;
+    std::string number {};
     std::int64_t amount = 0; // bani
-    std::optional<Basis> basis;
+    std::optional<Basis> basis {};
 };
 
 struct Distribution {
@@ -64,7 +64,7 @@ struct Distribution {
     std::int64_t allocated = 0;
     std::int64_t unallocated = 0;
     bool is_estimate = false;
-    std::vector<Share> shares; // apartments with a weight above zero, in apartment order
+    std::vector<Share> shares {}; // apartments with a weight above zero, in apartment order
 };
 
 // Input that cannot be distributed, named by the request field at fault.

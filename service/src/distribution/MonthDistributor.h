@@ -13,11 +13,11 @@ namespace treplinor::distribution {
 
 struct Column {
     std::int64_t id = 0;
-    std::string name;
+    std::string name {};
     Method method = Method::PerApartment;
-    std::optional<std::int64_t> utility_type_id;
-    std::vector<std::int64_t> staircase_ids;
-    std::vector<std::int64_t> excluded_apartment_ids;
+    std::optional<std::int64_t> utility_type_id {};
+    std::vector<std::int64_t> staircase_ids {};
+    std::vector<std::int64_t> excluded_apartment_ids {};
 };
 
 std::optional<Column> find_column(db::Connection& db, std::int64_t tenant_id, std::int64_t column_id);
@@ -27,19 +27,19 @@ struct LineSpec {
     std::int64_t category_id = 0;
     std::int64_t amount = 0; // bani
     std::string scope_type = "association";
-    std::optional<std::int64_t> scope_id;
-    std::vector<std::int64_t> scope_apartment_ids;
-    std::optional<Method> method; // none: the column's
-    std::optional<parameters::ParameterKey> parameter;
-    std::optional<std::int64_t> utility_type_id; // none: the column's
-    std::map<std::int64_t, std::int64_t> manual_amounts;
+    std::optional<std::int64_t> scope_id {};
+    std::vector<std::int64_t> scope_apartment_ids {};
+    std::optional<Method> method {}; // none: the column's
+    std::optional<parameters::ParameterKey> parameter {};
+    std::optional<std::int64_t> utility_type_id {}; // none: the column's
+    std::map<std::int64_t, std::int64_t> manual_amounts {};
 };
 
 // The invoice's own area, applied when the invoice is distributed by its column.
 struct InvoiceArea {
-    std::vector<std::int64_t> staircase_ids;
-    std::vector<std::int64_t> excluded_apartment_ids;
-    std::optional<std::int64_t> eligible_units;
+    std::vector<std::int64_t> staircase_ids {};
+    std::vector<std::int64_t> excluded_apartment_ids {};
+    std::optional<std::int64_t> eligible_units {};
 };
 
 // Distributes amounts of one month of one association: the apartments and their values on the month's first day

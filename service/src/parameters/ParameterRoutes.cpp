@@ -104,23 +104,23 @@ void save(TenantRequest& call, Response& response, app::ServiceContext const& co
     else
         for (std::size_t i = 0; i < changes.size(); ++i) {
             auto const prefix = "changes." + std::to_string(i) + ".";
-            auto const& change = changes[i];
-            auto const apartment
-                = change.is_object() && change.contains("apartment_id") && change["apartment_id"].is_number_integer()
-                ? std::optional(change["apartment_id"].get<std::int64_t>())
-                : std::nullopt;
-            auto const key = change.is_object() && change.contains("param_key") && change["param_key"].is_string()
-                ? parse_parameter_key(change["param_key"].get<std::string>())
-                : std::nullopt;
-            if (!apartment || !distribution::all_owned(call.db, "apartments", call.tenant.tenant_id, { *apartment }))
+            auto const change = changes[i].is_object() ? changes[i] : Json::object();
+            auto const apartment = change.value("apartment_id", Json()).is_number_integer()
+                ? change["apartment_id"].get<std::int64_t>()
+                : std::int64_t { 0 };
+            auto const key_name = change.value("param_key", Json());
+            auto const key = key_name.is_string() ? parse_parameter_key(key_name.get<std::string>()) : std::nullopt;
+            auto const value = ParameterValue::from_json(change.value("value", Json()));
+            bool valid = true;
+            if (apartment <= 0
+                || !distribution::all_owned(call.db, "apartments", call.tenant.tenant_id, { apartment })) {
                 errors.add(prefix + "apartment_id", "Apartamentul nu este al asociației.");
+                valid = false;
+            }
             if (!key) {
                 errors.add(prefix + "param_key", "Parametrul nu este cunoscut.");
                 continue;
             }
-            auto const value = change.is_object() && change.contains("value")
-                ? ParameterValue::from_json(change["value"])
-                : std::nullopt;
             if (!value) {
                 errors.add(prefix + "value", "Scrie un număr.");
                 continue;
@@ -129,8 +129,9 @@ void save(TenantRequest& call, Response& response, app::ServiceContext const& co
                 errors.add(prefix + "value", *problem);
                 continue;
             }
-            if (apartment)
-                writes.push_back({ *apartment, *key, *value });
+            if (valid)
+                writes.push_back(ParameterWrite {
+                    .apartment_id = apartment, .key = key.value_or(ParameterKey::Persons), .value = *value });
         }
     body.finish();
 
