@@ -148,13 +148,14 @@ void create(TenantRequest& call, Response& response, app::ServiceContext const& 
         return;
     }
     auto const amounts = split_amounts(f.amount_total, body.splits);
+    // What was paid is spread like the total, so each record's rest is its share of the invoice's rest.
+    auto const paid = split_amounts(f.amount_paid, body.splits);
     std::vector<std::int64_t> ids;
     for (std::size_t i = 0; i < body.splits.size(); ++i) {
         auto const& part = body.splits[i];
         auto record = f;
         record.amount_total = amounts[i];
-        // What was paid is spread like the total, so each record's rest is its share of the invoice's rest.
-        record.amount_paid = split_amounts(f.amount_paid, body.splits)[i];
+        record.amount_paid = paid[i];
         record.expense_category_id = part.expense_category_id.value_or(f.expense_category_id);
         record.split_label = part.label;
         record.excluded_apartment_ids.insert(record.excluded_apartment_ids.end(), part.excluded_apartment_ids.begin(),
