@@ -383,5 +383,38 @@ TEST_F(InvoiceDistributionTest, OtherAssociationsAndReadersCannotChangeInvoices)
     EXPECT_EQ(m_client->put("/api/v1/apartment-parameters", { { "valid_from", "2026-01-01" } }, censor).status, 403);
 }
 
+class DemoInvoicesTest : public ServiceFixture {
+protected:
+    void configure(app::ServiceConfig& config) override { seed_demo(config); }
+};
+
+TEST_F(DemoInvoicesTest, TheDemoMonthHasInvoicesByColumnAndByLinesThatClose)
+{
+    auto db = m_app->context().pool.acquire();
+    auto const tenant = *db->query_int("SELECT id FROM tenants ORDER BY id LIMIT 1");
+    auto const admin = auth(sign_in("demo.admin@exemplu.test", "parola-demo-9"), tenant);
+    // The clock reads mid-November 2023: the demo month is October.
+    auto overview = m_client->get("/api/v1/distribution/overview?year=2023&month=10", admin);
+    ASSERT_EQ(overview.status, 200) << overview.body;
+    auto const& expenses = overview.json["data"];
+    ASSERT_EQ(expenses.size(), 7u);
+    std::map<std::string, int> modes;
+    for (auto const& expense : expenses) {
+        ++modes[expense["mode"].get<std::string>()];
+        EXPECT_EQ(expense["remaining"], 0) << expense["invoice_number"];
+        if (expense["category_method"] != "per_person" || expense["mode"] != "category")
+            continue;
+        auto preview = m_client->post("/api/v1/distribution-lines/preview",
+            { { "category_id", expense["category_id"] }, { "amount", expense["monthly_amount"] },
+                { "method", "per_person" }, { "period_year", 2023 }, { "period_month", 10 },
+                { "provider_invoice_id", expense["id"] } },
+            admin);
+        ASSERT_EQ(preview.status, 200) << preview.body;
+        EXPECT_EQ(preview.json["data"]["allocated_amount"], expense["monthly_amount"]);
+    }
+    EXPECT_EQ(modes["lines"], 2);
+    EXPECT_EQ(modes["category"], 5);
+}
+
 }
 }
