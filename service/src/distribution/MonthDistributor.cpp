@@ -35,7 +35,9 @@ MonthDistributor::MonthDistributor(
     , m_consumption(consumption)
     , m_first_day(first_day_of(year, month))
 {
-    for (auto& row : parameters::apartments_at(db, tenant_id, m_first_day))
+    auto rows = parameters::apartments_at(db, tenant_id, m_first_day);
+    m_apartments.reserve(rows.size());
+    for (auto& row : rows)
         m_apartments.push_back({ row.id, row.building_id, row.staircase_id, std::move(row.number), row.is_active,
             row.is_exempt, row.values });
     sort_in_apartment_order(m_apartments);

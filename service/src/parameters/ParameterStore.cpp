@@ -36,8 +36,13 @@ std::string day_before(std::string const& iso_date)
 
 std::vector<ApartmentParameters> apartments_at(db::Connection& db, std::int64_t tenant_id, std::string const& date)
 {
+    // Sized up front: growing a vector of thousands of apartments copies them over and over.
+    auto const count = static_cast<std::size_t>(
+        db.query_int("SELECT COUNT(*) FROM apartments WHERE tenant_id = ?", { tenant_id }).value_or(0));
     std::vector<ApartmentParameters> rows;
+    rows.reserve(count);
     std::unordered_map<std::int64_t, std::size_t> position;
+    position.reserve(count);
     auto apartments = db.prepare(
         "SELECT a.id, a.building_id, b.name, a.staircase_id, s.name, a.number, a.is_active, a.is_exempt, "
         "a.person_count, a.shares, a.surface_mp FROM apartments AS a "
