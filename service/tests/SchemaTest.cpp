@@ -66,7 +66,8 @@ TEST_F(SchemaTest, DatabaseOfThePreviousStepMigratesOnKeepingItsFigures)
     auto const steps = db::migration_files();
     {
         db::Connection old(m_database.string());
-        db::migrate(old, steps.first(steps.size() - 1));
+        // The last step before money became whole units, so that its conversion is what is checked.
+        db::migrate(old, steps.first(3));
         old.exec(R"sql(
 INSERT INTO tenants (id, name, slug, created_at) VALUES (1, 'Asociația Veche', 'veche', '2024-01-01');
 INSERT INTO buildings (id, tenant_id, name, created_at, updated_at) VALUES (1, 1, 'Bloc A', '2024-01-01', '2024-01-01');

@@ -7,6 +7,7 @@
 #include "db/Migrations.h"
 #include "demo/DemoSeeder.h"
 #include "desktop/WebSignInStandIn.h"
+#include "distribution/Registration.h"
 #include "http/ApiError.h"
 #include "http/Cors.h"
 #include "http/HttpServer.h"
@@ -71,6 +72,7 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
     collections::register_property_collections(*m_routes, context);
     collections::register_billing_collections(*m_routes, context);
     billing::register_apartment_routes(*m_routes, context);
+    distribution::register_invoices_and_distribution(*m_routes, context);
     // Signs demo accounts in without a password: never outside the demo.
     if (context.config.seed_demo)
         desktop::register_web_sign_in_stand_in(*m_routes, context);

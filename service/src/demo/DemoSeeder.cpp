@@ -1,6 +1,7 @@
 #include "demo/DemoSeeder.h"
 
 #include "auth/Accounts.h"
+#include "demo/DemoInvoices.h"
 
 #include <array>
 #include <map>
@@ -248,8 +249,10 @@ bool seed_demo(
             { std::string(plan.name), std::string(plan.slug), now });
         auto apartments = seed_apartments(db, tenant_id, plan, now, name_index);
         seed_expense_columns(db, tenant_id, now);
-        if (tenant_ids.empty())
+        if (tenant_ids.empty()) {
             main_apartments = std::move(apartments);
+            seed_demo_invoices(db, tenant_id, now);
+        }
         tenant_ids.push_back(tenant_id);
     }
 

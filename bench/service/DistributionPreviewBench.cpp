@@ -1,0 +1,186 @@
+// Latency of one distribution preview (and of the month's overview) on an association of 2,000 apartments with
+// 40 invoices, asked over HTTP on loopback as the distribution screen asks it. Prints p50 and p99.
+#include "app/Clock.h"
+#include "app/ServiceApp.h"
+#include "auth/Accounts.h"
+#include "db/Connection.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+namespace {
+
+using nlohmann::json;
+using namespace treplinor;
+
+constexpr int BUILDINGS = 10;
+constexpr int STAIRCASES_PER_BUILDING = 4;
+constexpr int APARTMENTS_PER_STAIRCASE = 50;
+constexpr int INVOICES = 40;
+constexpr int YEAR = 2026;
+constexpr int MONTH = 3;
+constexpr char const* PASSWORD = "parola-de-masurat-1";
+constexpr char const* NOW = "2026-04-10T08:00:00Z";
+
+std::int64_t run(db::Connection& db, std::string const& sql, std::vector<db::Value> const& values)
+{
+    db.prepare(sql).bind_all(values).run();
+    return db.last_insert_id();
+}
+
+// The association, its apartments with parameters, two columns and the month's invoices (a quarter cut into lines).
+std::int64_t seed(db::Connection& db, std::int64_t user_id)
+{
+    db::Transaction transaction(db);
+    auto const tenant
+        = run(db, "INSERT INTO tenants (name, slug, created_at) VALUES ('Asociația Mare', 'mare', ?)", { NOW });
+    run(db, "INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, 'admin')", { tenant, user_id });
+    std::mt19937 random(2000);
+    std::vector<std::int64_t> staircases;
+    for (int b = 0; b < BUILDINGS; ++b) {
+        auto const building
+            = run(db, "INSERT INTO buildings (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)",
+                { tenant, "Bloc " + std::to_string(b + 1), NOW, NOW });
+        for (int s = 0; s < STAIRCASES_PER_BUILDING; ++s) {
+            auto const staircase = run(db,
+                "INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
+                { tenant, building, "Scara " + std::to_string(s + 1), NOW, NOW });
+            staircases.push_back(staircase);
+            for (int a = 0; a < APARTMENTS_PER_STAIRCASE; ++a) {
+                auto const apartment = run(db,
+                    "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, person_count, surface_mp, "
+                    "shares, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    { tenant, building, staircase, std::to_string(a + 1), std::int64_t(random() % 5),
+                        std::int64_t(35'000 + random() % 60'000), std::int64_t(500), NOW, NOW });
+                run(db,
+                    "INSERT INTO apartment_parameters (tenant_id, apartment_id, param_key, value, valid_from, "
+                    "created_at) "
+                    "VALUES (?, ?, 'persons', ?, '2026-01-01', ?)",
+                    { tenant, apartment, std::int64_t(random() % 6) * 10'000, NOW });
+            }
+        }
+    }
+    auto const column = run(db,
+        "INSERT INTO expense_categories (tenant_id, name, distribution_method, created_at, updated_at) "
+        "VALUES (?, 'Salubritate', 'per_person', ?, ?)",
+        { tenant, NOW, NOW });
+    auto const provider
+        = run(db, "INSERT INTO providers (tenant_id, name, created_at, updated_at) VALUES (?, 'Furnizor', ?, ?)",
+            { tenant, NOW, NOW });
+    for (int i = 0; i < INVOICES; ++i) {
+        auto const invoice = run(db,
+            "INSERT INTO provider_invoices (tenant_id, provider_id, expense_category_id, invoice_number, period_year, "
+            "period_month, issue_date, amount_total, staircase_ids, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, '2026-04-02', ?, ?, ?, ?)",
+            { tenant, provider, column, "F " + std::to_string(i), std::int64_t { YEAR }, std::int64_t { MONTH },
+                std::int64_t(100'000 + random() % 900'000),
+                i % 2 == 0 ? std::string("[]")
+                           : json({ staircases[static_cast<std::size_t>(i) % staircases.size()] }).dump(),
+                NOW, NOW });
+        if (i % 4 == 0)
+            run(db,
+                "INSERT INTO distribution_lines (tenant_id, invoice_id, category_id, amount, scope_type, scope_id, "
+                "method, created_at, updated_at) VALUES (?, ?, ?, 50000, 'staircase', ?, 'per_apartment', ?, ?)",
+                { tenant, invoice, column, staircases[static_cast<std::size_t>(i) % staircases.size()], NOW, NOW });
+    }
+    transaction.commit();
+    return tenant;
+}
+
+struct Figures {
+    double p50, p99;
+};
+
+template<typename Call>
+Figures measure(int rounds, Call&& call)
+{
+    std::vector<double> milliseconds;
+    for (int i = 0; i < rounds; ++i) {
+        auto const start = std::chrono::steady_clock::now();
+        call();
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    auto at = [&](double q) { return milliseconds[static_cast<std::size_t>(q * (milliseconds.size() - 1))]; };
+    return { at(0.50), at(0.99) };
+}
+
+}
+
+int main()
+{
+    auto const dir
+        = std::filesystem::temp_directory_path() / ("treplinor-bench-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(dir);
+    app::SystemClock clock;
+    app::ServiceConfig config;
+    config.database_path = (dir / "bench.db").string();
+    config.port = 0;
+    config.worker_threads = 4;
+    config.password_cost = auth::PasswordCost::minimal();
+    auto service = std::make_unique<app::ServiceApp>(config, clock);
+    std::int64_t tenant = 0;
+    {
+        auto db = service->context().pool.acquire();
+        auto const user = auth::create_user(*db,
+            { .name = "Administrator",
+                .email = "admin@masurare.test",
+                .password_hash = service->context().hasher.hash(PASSWORD),
+                .privacy_accepted = true },
+            NOW);
+        tenant = seed(*db, user);
+    }
+    int const port = service->bind();
+    std::thread server([&] { service->run(); });
+
+    httplib::Client client("127.0.0.1", port);
+    auto const login = client.Post("/api/v1/auth/login",
+        json({ { "email", "admin@masurare.test" }, { "password", PASSWORD }, { "device_name", "bench" } }).dump(),
+        "application/json");
+    auto const signed_in = json::parse(login->body);
+    auto const token = (signed_in.contains("data") ? signed_in["data"] : signed_in)["token"].get<std::string>();
+    httplib::Headers const headers { { "Authorization", "Bearer " + token },
+        { "X-Tenant-ID", std::to_string(tenant) } };
+
+    auto const overview = client.Get("/api/v1/distribution/overview?year=2026&month=3", headers);
+    auto const expenses = json::parse(overview->body)["data"];
+    // An invoice distributed by its column over one staircase: the preview applies the invoice's own area.
+    auto const first = *std::find_if(expenses.begin(), expenses.end(),
+        [](json const& row) { return row["mode"] == "category" && !row["staircase_ids"].empty(); });
+    json const preview { { "category_id", first["category_id"] }, { "amount", first["monthly_amount"] },
+        { "scope_type", "association" }, { "method", "per_person" }, { "period_year", YEAR }, { "period_month", MONTH },
+        { "provider_invoice_id", first["id"] } };
+    auto const body = preview.dump();
+
+    int failures = 0;
+    auto const preview_figures = measure(500, [&] {
+        auto const reply = client.Post("/api/v1/distribution-lines/preview", headers, body, "application/json");
+        failures += !reply || reply->status != 200;
+    });
+    auto const overview_figures = measure(100, [&] {
+        auto const reply = client.Get("/api/v1/distribution/overview?year=2026&month=3", headers);
+        failures += !reply || reply->status != 200;
+    });
+    std::printf("Repartizare: %d apartamente, %zu facturi în lună\n",
+        BUILDINGS * STAIRCASES_PER_BUILDING * APARTMENTS_PER_STAIRCASE, expenses.size());
+    std::printf(
+        "POST /distribution-lines/preview   p50 %6.2f ms   p99 %6.2f ms\n", preview_figures.p50, preview_figures.p99);
+    std::printf(
+        "GET /distribution/overview         p50 %6.2f ms   p99 %6.2f ms\n", overview_figures.p50, overview_figures.p99);
+    if (failures)
+        std::printf("%d cereri nereușite\n", failures);
+
+    service->stop();
+    server.join();
+    service.reset();
+    std::filesystem::remove_all(dir);
+    return failures == 0 ? 0 : 1;
+}
