@@ -45,7 +45,7 @@ describe('parseDelimited', () => {
   });
 
   it('reads a LibreOffice export with quoted names and decimal commas into the right columns', () => {
-    const text = 'Apartament,Nume,Suprafata\n1,"Pop, Ion",\"54,3\"\n2,"Ionescu ""Nae"", Maria","60"\n';
+    const text = 'Apartament,Nume,Suprafata\n1,"Pop, Ion","54,3"\n2,"Ionescu ""Nae"", Maria","60"\n';
     expect(readDelimited(text, 'persons')).toEqual([
       ['Apartament', 'Nume', 'Suprafata'],
       ['1', 'Pop, Ion', '54,3'],

@@ -31,7 +31,7 @@ export function chooseDelimiter(text: string, profile: ReadingProfile): string {
   const readings = profile === 'readings';
   const candidates = readings ? [';', '\t', ',', '|'] : [';', ',', '\t'];
   const lines = firstLines(text, readings ? 12 : 10);
-  let best = candidates[0];
+  let best = ';';
   let bestCount = 0;
   for (const candidate of candidates) {
     const count = readings

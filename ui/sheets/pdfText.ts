@@ -28,7 +28,8 @@ export function textItemsToRows(items: PdfTextItem[]): string[][] {
   const lines: PdfTextItem[][] = [];
   for (const item of kept) {
     const line = lines[lines.length - 1];
-    if (line && Math.abs(item.y - line[0].y) <= SAME_LINE) line.push(item);
+    const first = line?.[0];
+    if (line && first && Math.abs(item.y - first.y) <= SAME_LINE) line.push(item);
     else lines.push([item]);
   }
   return lines.map((line) => {

@@ -34,8 +34,8 @@ describe('workbook cells', () => {
   ];
   it.each(cases)('%s profile', (profile, expected) => {
     const [sheet] = readSheetBytes(workbookBytes({ Date: rows }), 'date.xlsx', profile);
-    expect(sheet.name).toBe('Date');
-    expect(sheet.rows[1]).toEqual(expected);
+    expect(sheet?.name).toBe('Date');
+    expect(sheet?.rows[1]).toEqual(expected);
   });
 
   it('repeats a header merged over two rows down its column, so the second row is a whole header', () => {
@@ -44,7 +44,7 @@ describe('workbook cells', () => {
       { Persoane: ['A1:A2', 'B1:C1'] },
     );
     const [sheet] = readSheetBytes(bytes, 'p.xlsx', 'persons');
-    expect(sheet.rows.slice(0, 2)).toEqual([
+    expect(sheet?.rows.slice(0, 2)).toEqual([
       ['Ap.', 'Declarație', ''],
       ['Ap.', 'Persoane', 'Data'],
     ]);

@@ -70,5 +70,8 @@ function sheetRows(sheet: WorkSheet, profile: ReadingProfile, date1904: boolean)
 /** Every sheet of the workbook in workbook order, as text cells. */
 export function workbookSheets(workbook: WorkBook, profile: ReadingProfile): TableSheet[] {
   const date1904 = Boolean(workbook.Workbook?.WBProps?.date1904);
-  return workbook.SheetNames.map((name) => ({ name, rows: sheetRows(workbook.Sheets[name], profile, date1904) }));
+  return workbook.SheetNames.flatMap((name) => {
+    const sheet = workbook.Sheets[name];
+    return sheet ? [{ name, rows: sheetRows(sheet, profile, date1904) }] : [];
+  });
 }
