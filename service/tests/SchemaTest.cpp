@@ -59,14 +59,15 @@ TEST_F(SchemaTest, EveryConnectionCommitsDurablyInWalMode)
     EXPECT_EQ(db->query_int("SELECT journal_mode = 'wal' FROM pragma_journal_mode"), 1);
 }
 
-TEST_F(SchemaTest, DatabaseOfThePreviousStepMigratesOnKeepingItsFigures)
+TEST_F(SchemaTest, DatabaseFromBeforeExactNumbersMigratesOnKeepingItsFigures)
 {
     stop();
     std::filesystem::remove(m_database);
     auto const steps = db::migration_files();
     {
         db::Connection old(m_database.string());
-        db::migrate(old, steps.first(steps.size() - 1));
+        // Up to the step before exact numbers, so that every later step runs over these rows.
+        db::migrate(old, steps.first(3));
         old.exec(R"sql(
 INSERT INTO tenants (id, name, slug, created_at) VALUES (1, 'Asociația Veche', 'veche', '2024-01-01');
 INSERT INTO buildings (id, tenant_id, name, created_at, updated_at) VALUES (1, 1, 'Bloc A', '2024-01-01', '2024-01-01');

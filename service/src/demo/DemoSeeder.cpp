@@ -1,6 +1,7 @@
 #include "demo/DemoSeeder.h"
 
 #include "auth/Accounts.h"
+#include "demo/DemoResidents.h"
 
 #include <array>
 #include <map>
@@ -282,6 +283,7 @@ bool seed_demo(
                 .run();
         }
     }
+    seed_demo_residents(db, tenant_ids[0], now);
     transaction.commit();
     return true;
 }
