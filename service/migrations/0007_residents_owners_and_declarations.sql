@@ -1,48 +1,5 @@
--- The residents register (identity, move-in and move-out, accounts, moderation), declarations per month with
--- their import history, and units of buildings that have no staircase.
-
--- The unit is rebuilt because SQLite cannot drop NOT NULL in place; the rows that point at it keep their ids, so
--- the foreign keys checked at commit hold again.
-PRAGMA defer_foreign_keys = ON;
-CREATE TABLE apartments_rebuilt (
-    id INTEGER PRIMARY KEY,
-    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
-    building_id INTEGER NOT NULL REFERENCES buildings(id),
-    staircase_id INTEGER REFERENCES staircases(id),
-    number TEXT NOT NULL,
-    floor INTEGER,
-    person_count INTEGER NOT NULL DEFAULT 0,
-    owner_name TEXT,
-    is_active INTEGER NOT NULL DEFAULT 1,
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL,
-    type TEXT NOT NULL DEFAULT 'apartment',
-    rooms INTEGER,
-    is_exempt INTEGER NOT NULL DEFAULT 0,
-    exempt_reason TEXT,
-    hot_water_disconnected INTEGER NOT NULL DEFAULT 0,
-    heating_disconnected INTEGER NOT NULL DEFAULT 0,
-    paperless_slips INTEGER NOT NULL DEFAULT 0,
-    surface_mp INTEGER NOT NULL DEFAULT 0,
-    shares INTEGER NOT NULL DEFAULT 0,
-    balance INTEGER NOT NULL DEFAULT 0,
-    UNIQUE (staircase_id, number)
-);
-INSERT INTO apartments_rebuilt (id, tenant_id, building_id, staircase_id, number, floor, person_count, owner_name,
-    is_active, created_at, updated_at, type, rooms, is_exempt, exempt_reason, hot_water_disconnected,
-    heating_disconnected, paperless_slips, surface_mp, shares, balance)
-SELECT id, tenant_id, building_id, staircase_id, number, floor, person_count, owner_name, is_active, created_at,
-    updated_at, type, rooms, is_exempt, exempt_reason, hot_water_disconnected, heating_disconnected, paperless_slips,
-    surface_mp, shares, balance
-FROM apartments;
-DROP TABLE apartments;
-ALTER TABLE apartments_rebuilt RENAME TO apartments;
-CREATE INDEX apartments_by_tenant ON apartments(tenant_id, staircase_id);
-CREATE INDEX apartments_in_number_order
-    ON apartments(tenant_id, building_id, staircase_id, CAST(number AS INTEGER), number);
--- Without a staircase the number is unique within the building.
-CREATE UNIQUE INDEX apartments_number_without_staircase
-    ON apartments(building_id, number) WHERE staircase_id IS NULL;
+-- The residents register (identity, move-in and move-out, accounts, moderation), and declarations per month with
+-- their import history.
 
 ALTER TABLE apartment_people ADD COLUMN cnp TEXT;
 ALTER TABLE apartment_people ADD COLUMN id_series TEXT;

@@ -30,6 +30,12 @@ protected:
 
 TEST_F(DeclarationsTest, BulkRecordsEachGoodItemAndReportsEachBadOne)
 {
+    auto const second_before = persons(m_second);
+    auto const foreign_count = [this] {
+        auto db = m_app->context().pool.acquire();
+        return db->query_int("SELECT person_count FROM apartments WHERE id = ?", { m_foreign });
+    };
+    auto const foreign_before = foreign_count();
     Json items = Json::array({
         { { "apartment_id", m_first }, { "persons_count", 3 } },
         { { "apartment_id", m_second }, { "persons_count", 51 } },
@@ -44,11 +50,8 @@ TEST_F(DeclarationsTest, BulkRecordsEachGoodItemAndReportsEachBadOne)
     EXPECT_EQ(results[1]["error"], "Numărul de persoane trebuie să fie un întreg între 0 și 50.");
     EXPECT_EQ(results[2]["ok"], false);
     EXPECT_EQ(persons(m_first), 3);
-    EXPECT_EQ(persons(m_second), 0);
-    {
-        auto db = m_app->context().pool.acquire();
-        EXPECT_EQ(db->query_int("SELECT person_count FROM apartments WHERE id = ?", { m_foreign }), 0);
-    }
+    EXPECT_EQ(persons(m_second), second_before);
+    EXPECT_EQ(foreign_count(), foreign_before);
 
     struct Case {
         Json body;
@@ -103,17 +106,6 @@ TEST_F(DeclarationsTest, ScansAreRefusedWithAMessageUntilTextRecognitionExists)
     auto reply = m_client->raw("POST", "/api/v1/apartments/person-declaration/ocr", "%PDF-1.4", m_admin);
     ASSERT_EQ(reply.status, 422) << reply.body;
     EXPECT_NE(reply.json["errors"]["file"][0].get<std::string>().find("nu este disponibilă"), std::string::npos);
-}
-
-TEST_F(DeclarationsTest, ABuildingWithoutStaircasesHoldsItsUnitsDirectly)
-{
-    Json unit = { { "building_id", m_building }, { "number", "9" } };
-    auto created = m_client->post("/api/v1/apartments", unit, m_admin);
-    ASSERT_EQ(created.status, 201) << created.body;
-    EXPECT_TRUE(created.json["data"]["staircase_id"].is_null());
-    EXPECT_EQ(m_client->post("/api/v1/apartments", unit, m_admin).status, 422);
-    unit["building_id"] = add_building(m_tenant, "Bloc B");
-    EXPECT_EQ(m_client->post("/api/v1/apartments", unit, m_admin).status, 201);
 }
 
 }

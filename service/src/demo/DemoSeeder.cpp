@@ -283,7 +283,8 @@ bool seed_demo(
                 .run();
         }
     }
-    seed_demo_residents(db, tenant_ids[0], now);
+    for (auto const tenant_id : tenant_ids)
+        seed_demo_residents(db, tenant_id, now);
     transaction.commit();
     return true;
 }

@@ -23,8 +23,8 @@ std::array<FieldSpec, 13> const& resident_fields()
             .name = "last_name", .max_length = 100, .invalid_message = "Numele nu poate depăși 100 de caractere." },
         FieldSpec {
             .name = "quality", .type = FieldType::Choice, .choices = { "owner", "tenant", "family_member", "other" } },
-        FieldSpec { .name = "is_owner", .type = FieldType::Boolean },
-        FieldSpec { .name = "is_primary_contact", .type = FieldType::Boolean },
+        FieldSpec { .name = "is_owner", .type = FieldType::Boolean, .default_value = false },
+        FieldSpec { .name = "is_primary_contact", .type = FieldType::Boolean, .default_value = false },
         FieldSpec { .name = "cnp", .max_length = 13, .invalid_message = "CNP-ul are 13 cifre și nu începe cu 0." },
         FieldSpec { .name = "id_series", .max_length = 10 },
         FieldSpec { .name = "id_number", .max_length = 20 },

@@ -68,9 +68,8 @@ CollectionSpec apartments()
         .module = APARTMENTS_MODULE,
         .fields = {
             { .name = "building_id", .type = FieldType::Reference, .required = true, .references = "buildings" },
-            // A building without staircases holds its units directly.
-            { .name = "staircase_id", .type = FieldType::Reference, .references = "staircases" },
-            { .name = "number", .required = true, .max_length = 20, .unique_with = { "staircase_id", "building_id" },
+            { .name = "staircase_id", .type = FieldType::Reference, .required = true, .references = "staircases" },
+            { .name = "number", .required = true, .max_length = 20, .unique_with = { "staircase_id" },
                 .duplicate_message = "Există deja apartamentul {value} pe această scară." },
             { .name = "type", .type = FieldType::Choice, .choices = { "apartment", "commercial" }, .default_value = "apartment" },
             { .name = "floor", .type = FieldType::Integer, .min = -5, .max = 100 },
