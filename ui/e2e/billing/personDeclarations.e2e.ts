@@ -10,7 +10,9 @@ describe('person declarations', () => {
     const units = (
       await peers.service.sql(
         "SELECT a.id, a.number, b.name, s.name, a.person_count FROM apartments a JOIN buildings b ON b.id = a.building_id " +
-          "JOIN staircases s ON s.id = a.staircase_id WHERE a.tenant_id = 1 ORDER BY a.id LIMIT 3",
+          "JOIN staircases s ON s.id = a.staircase_id JOIN tenants t ON t.id = a.tenant_id " +
+          // the association the administrator's session opens on
+          "WHERE t.slug = 'bloc-c3-demo' ORDER BY a.id LIMIT 3",
       )
     )
       .trim()
