@@ -34,6 +34,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const [overrides, setOverrides] = useState<Map<number, RowOverride>>(new Map());
   const [outcomes, setOutcomes] = useState<ReadonlyMap<number, ItemOutcome> | null>(null);
   const [sending, setSending] = useState(false);
+  // The run's size is fixed when it starts: the reload after it makes the sent rows "unchanged".
+  const [sent, setSent] = useState(0);
   const cancelRef = useRef(false);
 
   const byId = useMemo(() => new Map(units.map((u) => [u.id, u])), [units]);
@@ -70,6 +72,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
     cancelRef.current = false;
     setSending(true);
     const items = ready.flatMap((r) => (r.apartmentId !== null && r.value !== null ? [{ apartmentId: r.apartmentId, persons: r.value }] : []));
+    setSent(items.length);
     const done = await sendDeclarations(items, sendCallsFor(year, month), () => cancelRef.current, (progress) => setOutcomes(new Map(progress)));
     setOutcomes(done);
     setSending(false);
@@ -81,7 +84,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
 
   const counts = outcomes ? [...outcomes.values()].reduce((acc, o) => ({ ...acc, [o.state]: (acc[o.state] ?? 0) + 1 }), {} as Record<string, number>) : {};
   const finished = outcomes !== null && !sending;
-  const allApplied = finished && (counts.done ?? 0) === ready.length;
+  const allApplied = finished && (counts.done ?? 0) === sent;
 
   return (
     <Sheet
@@ -163,12 +166,12 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             {outcomes && (
               <div>
                 <strong>Progresul trimiterii</strong>
-                <ProgressBar value={ready.length === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / ready.length} />
+                <ProgressBar value={sent === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / sent} />
                 <p className="import-wizard__message">
                   {`${counts.done ?? 0} aplicate · ${counts.failed ?? 0} eșuate · ${counts.cancelled ?? 0} anulate`}
                 </p>
                 {allApplied && (
-                  <p role="status">{`Toate cele ${ready.length} operații au fost aplicate pentru ${periodLabel(year, month)}. Lista din ecran a fost reîncărcată.`}</p>
+                  <p role="status">{`Toate cele ${sent} operații au fost aplicate pentru ${periodLabel(year, month)}. Lista din ecran a fost reîncărcată.`}</p>
                 )}
               </div>
             )}
