@@ -51,15 +51,18 @@ try {
     ['citiri.csv', 50_000, 1000],
   ]) {
     const reads = [];
+    const tasks = [];
     const gaps = [];
     for (let run = 0; run < runs; run += 1) {
       const figure = await page.evaluate(([url, name]) => window.measureSheet(url, name), [`/${file}`, file]);
       if (figure.rows < rows) throw new Error(`${file}: ${figure.rows} rows read, ${rows} expected`);
       reads.push(figure.readMs);
+      tasks.push(figure.longestTaskMs);
       gaps.push(figure.longestGapMs);
     }
     printFigure(`read ${file} in the worker`, reads, target);
-    printFigure(`longest block of the window (${file})`, gaps, 50);
+    printFigure(`longest task of the window (${file})`, tasks, 50);
+    printFigure(`longest timer gap of the window (${file})`, gaps, 50);
   }
 } finally {
   await browser.close();

@@ -1,6 +1,6 @@
 import { detectFileKind, signatureLength } from './fileKind';
 import { readSheetBytes } from './readSheetBytes';
-import type { SheetAnswer, SheetRequest } from './sheetWorker';
+import type { SheetMessage, SheetRequest } from './sheetWorker';
 import type { FileKind, ReadingProfile, TableSheet } from './sheetTypes';
 
 /** A file the importer cannot use, with the message to show. */
@@ -31,12 +31,20 @@ export async function fileKindOf(file: NamedFile, profile: ReadingProfile): Prom
   return detectFileKind(head, file.name, file.type, profile);
 }
 
-function readInWorker(request: SheetRequest): Promise<SheetAnswer> {
+function readInWorker(request: SheetRequest): Promise<TableSheet[]> {
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL('./sheetWorker.ts', import.meta.url), { type: 'module' });
-    worker.onmessage = (event: MessageEvent<SheetAnswer>) => {
+    const sheets: TableSheet[] = [];
+    worker.onmessage = (event: MessageEvent<SheetMessage>) => {
+      const message = event.data;
+      if (message.kind === 'rows') {
+        const sheet = (sheets[message.sheet] ??= { name: message.name, rows: [] });
+        for (const row of message.rows) sheet.rows.push(row);
+        return;
+      }
       worker.terminate();
-      resolve(event.data);
+      if (message.kind === 'done') resolve(sheets);
+      else reject(new Error(message.message));
     };
     worker.onerror = (event) => {
       worker.terminate();
@@ -49,9 +57,7 @@ function readInWorker(request: SheetRequest): Promise<SheetAnswer> {
 /** Reads off the window's thread where workers exist; inline otherwise (tests). */
 export async function readSheetsOffThread(bytes: Uint8Array, name: string, profile: ReadingProfile): Promise<TableSheet[]> {
   if (typeof Worker === 'undefined') return readSheetBytes(bytes, name, profile);
-  const answer = await readInWorker({ bytes, name, profile });
-  if ('error' in answer) throw new Error(answer.error);
-  return answer.sheets;
+  return readInWorker({ bytes, name, profile });
 }
 
 const hasData = (sheets: TableSheet[]) => sheets.some((sheet) => sheet.rows.some((row) => row.some((cell) => cell !== '')));
