@@ -43,7 +43,7 @@ CREATE TABLE apartment_people (
     quality TEXT NOT NULL DEFAULT 'owner',
     move_in_date TEXT,
     created_at TEXT NOT NULL
-);
+, cnp TEXT, id_series TEXT, id_number TEXT, phone TEXT, phone_secondary TEXT, contact_email TEXT, move_out_date TEXT, status TEXT NOT NULL DEFAULT 'approved', user_id INTEGER REFERENCES users(id) ON DELETE SET NULL, ownership_share INTEGER, updated_at TEXT);
 
 CREATE TABLE apartment_residents (
     apartment_id INTEGER NOT NULL REFERENCES apartments(id),
@@ -137,6 +137,21 @@ CREATE TABLE person_declarations (
     apartment_id INTEGER NOT NULL REFERENCES apartments(id),
     persons_count INTEGER NOT NULL,
     declared_by INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    created_at TEXT NOT NULL
+, year INTEGER, month INTEGER);
+
+CREATE TABLE person_import_history (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    source TEXT NOT NULL,
+    file_name TEXT NOT NULL,
+    year INTEGER NOT NULL,
+    month INTEGER NOT NULL,
+    rows INTEGER NOT NULL DEFAULT 0,
+    applied INTEGER NOT NULL DEFAULT 0,
+    failed INTEGER NOT NULL DEFAULT 0,
+    residents_added INTEGER NOT NULL DEFAULT 0,
+    imported_by INTEGER REFERENCES users(id) ON DELETE SET NULL,
     created_at TEXT NOT NULL
 );
 
@@ -266,6 +281,8 @@ CREATE INDEX apartment_parameters_by_tenant ON apartment_parameters(tenant_id, v
 
 CREATE INDEX apartment_people_by_apartment ON apartment_people(apartment_id);
 
+CREATE INDEX apartment_people_by_tenant ON apartment_people(tenant_id, apartment_id);
+
 CREATE INDEX apartment_residents_by_user ON apartment_residents(user_id, tenant_id);
 
 CREATE INDEX apartments_by_tenant ON apartments(tenant_id, staircase_id);
@@ -279,6 +296,10 @@ CREATE INDEX expense_categories_by_tenant ON expense_categories(tenant_id, displ
 
 CREATE INDEX person_declarations_by_apartment ON person_declarations(apartment_id, created_at);
 
+CREATE INDEX person_declarations_by_month ON person_declarations(tenant_id, year, month);
+
+CREATE INDEX person_import_history_by_tenant ON person_import_history(tenant_id, created_at);
+
 CREATE INDEX provider_invoices_by_number ON provider_invoices(tenant_id, provider_id, invoice_number);
 
 CREATE INDEX provider_invoices_by_period ON provider_invoices(tenant_id, period_year, period_month);
@@ -286,3 +307,4 @@ CREATE INDEX provider_invoices_by_period ON provider_invoices(tenant_id, period_
 CREATE INDEX providers_by_tenant ON providers(tenant_id, name);
 
 CREATE INDEX tenant_users_by_user ON tenant_users(user_id);
+

@@ -59,7 +59,7 @@ TEST_F(SchemaTest, EveryConnectionCommitsDurablyInWalMode)
     EXPECT_EQ(db->query_int("SELECT journal_mode = 'wal' FROM pragma_journal_mode"), 1);
 }
 
-TEST_F(SchemaTest, DatabaseOfThePreviousStepMigratesOnKeepingItsFigures)
+TEST_F(SchemaTest, DatabaseFromBeforeExactNumbersMigratesOnKeepingItsFigures)
 {
     stop();
     std::filesystem::remove(m_database);

@@ -5,6 +5,7 @@
 #include "collections/definitions/BillingCollections.h"
 #include "collections/definitions/PropertyCollections.h"
 #include "db/Migrations.h"
+#include "declarations/DeclarationRoutes.h"
 #include "demo/DemoSeeder.h"
 #include "desktop/WebSignInStandIn.h"
 #include "distribution/Registration.h"
@@ -13,6 +14,7 @@
 #include "http/HttpServer.h"
 #include "http/Router.h"
 #include "http/StaticFiles.h"
+#include "residents/ResidentRoutes.h"
 #include "routes/RouteRegistry.h"
 #include "tenancy/TenancyRoutes.h"
 
@@ -73,6 +75,8 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
     collections::register_billing_collections(*m_routes, context);
     billing::register_apartment_routes(*m_routes, context);
     distribution::register_invoices_and_distribution(*m_routes, context);
+    residents::register_resident_routes(*m_routes, context);
+    declarations::register_declaration_routes(*m_routes, context);
     // Signs demo accounts in without a password: never outside the demo.
     if (context.config.seed_demo)
         desktop::register_web_sign_in_stand_in(*m_routes, context);

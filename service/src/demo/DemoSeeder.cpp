@@ -2,6 +2,7 @@
 
 #include "auth/Accounts.h"
 #include "demo/DemoInvoices.h"
+#include "demo/DemoResidents.h"
 
 #include <array>
 #include <map>
@@ -285,6 +286,8 @@ bool seed_demo(
                 .run();
         }
     }
+    for (auto const tenant_id : tenant_ids)
+        seed_demo_residents(db, tenant_id, now);
     transaction.commit();
     return true;
 }

@@ -59,6 +59,44 @@ const screens: Screen[] = [
       await page.getByRole('dialog', { name: 'Editează coloana' }).waitFor();
     },
   },
+  {
+    name: 'apartment-residents',
+    route: '/admin/apartments',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await unitRow(page).dblclick();
+      await page.getByRole('tab', { name: 'Locatari' }).click();
+      await page.locator('.residents-list').waitFor();
+    },
+  },
+  {
+    name: 'apartment-owners',
+    route: '/admin/apartments',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await unitRow(page).dblclick();
+      await page.getByRole('tab', { name: 'Proprietari' }).click();
+      await page.getByText('Chiriașii au acces limitat', { exact: false }).or(page.getByText('Niciun coproprietar sau chiriaș')).first().waitFor();
+    },
+  },
+  {
+    name: 'person-declarations',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: (page) => page.getByText('Total', { exact: true }).waitFor(),
+  },
+  {
+    name: 'person-import',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      await page.getByLabel('Fișierul cu persoane').waitFor();
+    },
+  },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [

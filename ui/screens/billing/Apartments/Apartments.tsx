@@ -78,6 +78,8 @@ export function Apartments() {
   const [sort, setSort] = useState<SortState | null>(null);
   const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(new Set());
   const [openId, setOpenId] = useState<number | null>(null);
+  // The unit whose owner could not be saved opens on its residents.
+  const [residentsFirst, setResidentsFirst] = useState<number | null>(null);
   const [deactivating, setDeactivating] = useState(false);
   const searchRef = useRef<HTMLInputElement>(null);
 
@@ -165,6 +167,7 @@ export function Apartments() {
         const result = await resource.write(() => createUnit(values, today));
         await refreshUnit(result.id);
         setOpenId(result.id);
+        setResidentsFirst(result.failed.includes('proprietarul') ? result.id : null);
         refreshSummary();
         if (result.failed.length === 0) return { title: `Apartamentul ${number} a fost adăugat.` };
         return {
@@ -391,7 +394,14 @@ export function Apartments() {
             onChange={editor.change}
           />
         ) : openRow ? (
-          <UnitPanel row={openRow} canWrite={canWrite} onPaperless={(paperless) => void togglePaperless(openRow, paperless)} />
+          <UnitPanel
+            key={openRow.id}
+            row={openRow}
+            canWrite={canWrite}
+            initialTab={residentsFirst === openRow.id ? 'locatari' : 'detalii'}
+            onUnitChanged={() => void refreshUnit(openRow.id)}
+            onPaperless={(paperless) => void togglePaperless(openRow, paperless)}
+          />
         ) : null}
       </EditorSheet>
       {deactivating && openRow && (

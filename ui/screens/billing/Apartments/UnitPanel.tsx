@@ -1,14 +1,24 @@
+import { useState } from 'react';
 import { Badge } from '../../../kit/Badge';
 import { Switch } from '../../../kit/Switch';
 import { Tabs } from '../../../kit/Tabs';
 import { formatLei } from '../../../core/format';
 import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from '../../../domain/apartments/unitRows';
+import { OwnersTab } from './tabs/OwnersTab';
+import { ResidentsTab } from './tabs/ResidentsTab';
 
 export type UnitPanelProps = {
   row: UnitRow;
   canWrite: boolean;
   onPaperless: (paperless: boolean) => void;
+  /** The tab the panel opens on ("locatari" after an owner that could not be saved). */
+  initialTab?: UnitTab;
+  /** Refreshes the unit's row after a change made in a tab. */
+  onUnitChanged?: () => void;
+  onDirtyChange?: (dirty: boolean) => void;
 };
+
+export type UnitTab = 'detalii' | 'locatari' | 'proprietari';
 
 function BalanceCard({ balance }: { balance: number }) {
   const state = balanceState(balance);
@@ -22,7 +32,8 @@ function BalanceCard({ balance }: { balance: number }) {
 }
 
 /** The open unit in view mode: balance card and the details tab (the other tabs come with their registers). */
-export function UnitPanel({ row, canWrite, onPaperless }: UnitPanelProps) {
+export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', onUnitChanged = () => undefined, onDirtyChange }: UnitPanelProps) {
+  const [tab, setTab] = useState<UnitTab>(initialTab);
   const unit = row.unit;
   const address = unit.staircase?.building ? unit.building?.address : unit.building?.address;
   const facts: [string, string][] = [
@@ -39,29 +50,46 @@ export function UnitPanel({ row, canWrite, onPaperless }: UnitPanelProps) {
   return (
     <div className="apartments-panel">
       <BalanceCard balance={row.balance} />
-      <Tabs tabs={[{ value: 'detalii', label: 'Detalii' }]} value="detalii" ariaLabel="Fișa apartamentului" onChange={() => undefined} />
-      <div className="apartments-badges">
-        {unit.is_active === false && <Badge tone="neutral">Inactiv</Badge>}
-        {unit.is_exempt && <Badge tone="warn">{unit.exempt_reason ? `Exemptat: ${unit.exempt_reason}` : 'Exemptat'}</Badge>}
-        {unit.hot_water_disconnected && <Badge tone="info">Debranșat apă caldă</Badge>}
-        {unit.heating_disconnected && <Badge tone="info">Debranșat căldură</Badge>}
-        {!canWrite && row.paperless && <Badge tone="info">Fluturaș doar online</Badge>}
-      </div>
-      <dl className="apartments-facts">
-        {facts.map(([label, value]) => (
-          <div key={label} className="apartments-facts__item">
-            <dt>{label}</dt>
-            <dd>{value}</dd>
+      <Tabs
+        tabs={[
+          { value: 'detalii', label: 'Detalii' },
+          { value: 'locatari', label: 'Locatari' },
+          { value: 'proprietari', label: 'Proprietari' },
+        ]}
+        value={tab}
+        ariaLabel="Fișa apartamentului"
+        onChange={setTab}
+      />
+      {tab === 'locatari' && (
+        <ResidentsTab unitId={row.id} unitNumber={String(unit.number)} canWrite={canWrite} onChanged={onUnitChanged} onDirtyChange={onDirtyChange} />
+      )}
+      {tab === 'proprietari' && <OwnersTab unitId={row.id} canWrite={canWrite} onChanged={onUnitChanged} />}
+      {tab === 'detalii' && (
+        <>
+          <div className="apartments-badges">
+            {unit.is_active === false && <Badge tone="neutral">Inactiv</Badge>}
+            {unit.is_exempt && <Badge tone="warn">{unit.exempt_reason ? `Exemptat: ${unit.exempt_reason}` : 'Exemptat'}</Badge>}
+            {unit.hot_water_disconnected && <Badge tone="info">Debranșat apă caldă</Badge>}
+            {unit.heating_disconnected && <Badge tone="info">Debranșat căldură</Badge>}
+            {!canWrite && row.paperless && <Badge tone="info">Fluturaș doar online</Badge>}
           </div>
-        ))}
-      </dl>
-      {canWrite && (
-        <Switch
-          checked={row.paperless}
-          label="Fluturaș doar online (fără hârtie)"
-          hint="Apartamentul nu mai e inclus implicit în lotul de fluturași tipăriți."
-          onChange={onPaperless}
-        />
+          <dl className="apartments-facts">
+            {facts.map(([label, value]) => (
+              <div key={label} className="apartments-facts__item">
+                <dt>{label}</dt>
+                <dd>{value}</dd>
+              </div>
+            ))}
+          </dl>
+          {canWrite && (
+            <Switch
+              checked={row.paperless}
+              label="Fluturaș doar online (fără hârtie)"
+              hint="Apartamentul nu mai e inclus implicit în lotul de fluturași tipăriți."
+              onChange={onPaperless}
+            />
+          )}
+        </>
       )}
     </div>
   );

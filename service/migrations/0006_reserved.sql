@@ -1,0 +1,1 @@
+-- Reserved: this step is built on another branch and replaces this file when the branches meet.

@@ -1,0 +1,73 @@
+import { foldText } from '../../core/text';
+
+export type ColumnRole = 'firstName' | 'name' | 'role' | 'since' | 'phone' | 'persons' | 'building' | 'staircase' | 'apartment';
+export type ColumnMap = Partial<Record<ColumnRole, number>>;
+
+/** Header text folded: no diacritics, lower case, letters and digits only. */
+export const normalizeHeader = (text: string) => foldText(text).replace(/[^a-z0-9]/g, '');
+
+const NAME_WORDS = ['nume', 'numele', 'numesiprenume', 'numeprenume', 'titular', 'declarant', 'locatar', 'locatarul'];
+const ROLE_WORDS = ['calitate', 'calitatea', 'statut', 'rol', 'tip', 'tiplocatar'];
+const SINCE_WORDS = ['dela', 'dindata', 'datamutarii', 'datamutare', 'mutatdin', 'locuiestedin', 'incepand', 'inceputul', 'since', 'data'];
+const PHONE_WORDS = ['telefon', 'tel', 'mobil', 'nrtelefon', 'numartelefon', 'gsm', 'contact'];
+const PERSON_PARTS = ['pers', 'locatar', 'occupant', 'membri', 'nrloc', 'chirias'];
+const BUILDING_STARTS = ['bloc', 'bl', 'corp', 'cladire', 'imobil'];
+const STAIRCASE_STARTS = ['scara', 'scari', 'sc', 'tronson', 'intrare'];
+const APARTMENT_WORDS = ['ap', 'apt', 'nrap', 'nrapt', 'numarap', 'numarapt', 'nr', 'numar', 'nrapart'];
+
+/** The role a header names, checked in a fixed order so that "Nr. persoane" is persons, not apartment. */
+export function headerRole(text: string): ColumnRole | null {
+  const h = normalizeHeader(text);
+  if (h === '') return null;
+  if (h.startsWith('prenume')) return 'firstName';
+  if (NAME_WORDS.includes(h)) return 'name';
+  if (ROLE_WORDS.includes(h)) return 'role';
+  if (SINCE_WORDS.includes(h)) return 'since';
+  if (PHONE_WORDS.includes(h)) return 'phone';
+  if (PERSON_PARTS.some((part) => h.includes(part))) return 'persons';
+  if (BUILDING_STARTS.some((start) => h.startsWith(start))) return 'building';
+  if (STAIRCASE_STARTS.some((start) => h.startsWith(start))) return 'staircase';
+  if (h.includes('apart') || APARTMENT_WORDS.includes(h)) return 'apartment';
+  return null;
+}
+
+/** The roles of a header row: the first column wins, except that a plain "nr" yields to a later apartment column. */
+export function mapColumns(header: string[]): ColumnMap {
+  const map: ColumnMap = {};
+  let genericApartment = false;
+  header.forEach((text, column) => {
+    const role = headerRole(text);
+    if (!role) return;
+    const generic = role === 'apartment' && ['nr', 'numar'].includes(normalizeHeader(text));
+    if (map[role] === undefined) {
+      map[role] = column;
+      if (role === 'apartment') genericApartment = generic;
+    } else if (role === 'apartment' && genericApartment && !generic) {
+      map.apartment = column;
+      genericApartment = false;
+    }
+  });
+  return map;
+}
+
+export function headerScore(map: ColumnMap): number {
+  return (map.apartment !== undefined ? 3 : 0) + (map.persons !== undefined ? 3 : 0) + (map.building !== undefined ? 1 : 0) + (map.staircase !== undefined ? 1 : 0);
+}
+
+/** The best header among the first 30 rows; the earliest on a tie. Null when no row names any column. */
+export function findHeader(rows: string[][]): { index: number; map: ColumnMap; score: number } | null {
+  let best: { index: number; map: ColumnMap; score: number } | null = null;
+  rows.slice(0, 30).forEach((row, index) => {
+    const map = mapColumns(row);
+    const score = headerScore(map);
+    if (score > 0 && (!best || score > best.score)) best = { index, map, score };
+  });
+  return best;
+}
+
+/** "A", "B", … "Z", "AA" as in spreadsheets. */
+export function columnLetter(index: number): string {
+  let letters = '';
+  for (let n = index + 1; n > 0; n = Math.floor((n - 1) / 26)) letters = String.fromCharCode(65 + ((n - 1) % 26)) + letters;
+  return letters;
+}
