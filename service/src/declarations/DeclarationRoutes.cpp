@@ -205,11 +205,12 @@ void import_history(TenantRequest& call, Response& response)
                                 "created_at FROM person_import_history WHERE tenant_id = ? ORDER BY id DESC LIMIT 200");
     rows.bind_all({ call.tenant.tenant_id });
     Json list = Json::array();
-    while (rows.step())
+    while (rows.step()) {
         list.push_back({ { "id", rows.int64(0) }, { "source", rows.text(1) }, { "file_name", rows.text(2) },
             { "year", rows.int64(3) }, { "month", rows.int64(4) }, { "rows", rows.int64(5) },
             { "applied", rows.int64(6) }, { "failed", rows.int64(7) }, { "residents_added", rows.int64(8) },
             { "created_at", rows.text(9) } });
+    }
     response.json(200, { { "data", list } });
 }
 

@@ -1,5 +1,10 @@
 #include "declarations/PersonDeclarations.h"
 
+#include "parameters/ParameterStore.h"
+
+#include <array>
+#include <cstdio>
+
 namespace treplinor::declarations {
 
 void record_declaration(db::Connection& db, Declaration const& declaration, std::string const& now)
@@ -16,9 +21,19 @@ void record_declaration(db::Connection& db, Declaration const& declaration, std:
                "LIMIT 1) WHERE id = ? AND tenant_id = ?")
         .bind_all({ now, declaration.apartment_id, declaration.tenant_id })
         .run();
-    write_persons_parameter(db, declaration);
+    write_persons_parameter(db, declaration, now);
 }
 
-void write_persons_parameter(db::Connection&, Declaration const&) { }
+void write_persons_parameter(db::Connection& db, Declaration const& declaration, std::string const& now)
+{
+    constexpr std::int64_t UNITS_PER_PERSON = 10'000; // parameters are held in ten-thousandths
+    std::array<char, 16> first_day {};
+    std::snprintf(first_day.data(), first_day.size(), "%04d-%02d-01", declaration.year, declaration.month);
+    parameters::write_parameter(db, declaration.tenant_id,
+        { .apartment_id = declaration.apartment_id,
+            .key = parameters::ParameterKey::Persons,
+            .value = parameters::ParameterValue::from_units(declaration.persons_count * UNITS_PER_PERSON) },
+        first_day.data(), std::string("Declarație de persoane"), declaration.declared_by, now);
+}
 
 }

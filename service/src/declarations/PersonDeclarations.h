@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace treplinor::declarations {
 
@@ -20,8 +21,8 @@ struct Declaration {
 // parameter) in step with it. Runs inside the caller's transaction.
 void record_declaration(db::Connection& db, Declaration const& declaration, std::string const& now);
 
-// The persons parameter of the month that distributions by persons read. The apartment parameters are built
-// beside this register; until they are, the register's person_count is the only copy and this writes nothing.
-void write_persons_parameter(db::Connection& db, Declaration const& declaration);
+// The persons parameter from the declared month's first day, which distributions by persons read; a later
+// month's value keeps its own start, so a late declaration corrects its month only.
+void write_persons_parameter(db::Connection& db, Declaration const& declaration, std::string const& now);
 
 }

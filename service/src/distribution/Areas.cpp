@@ -67,17 +67,18 @@ AreaFilter line_area(db::Connection& db, std::int64_t tenant_id, std::string_vie
     filter.members = std::set<std::int64_t>();
     if (!scope_id)
         return filter;
-    if (scope_type == "building")
+    if (scope_type == "building") {
         filter.members
             = ids_of(db, "SELECT id FROM apartments WHERE tenant_id = ? AND building_id = ?", { tenant_id, *scope_id });
-    else if (scope_type == "staircase")
+    } else if (scope_type == "staircase") {
         filter.members = ids_of(
             db, "SELECT id FROM apartments WHERE tenant_id = ? AND staircase_id = ?", { tenant_id, *scope_id });
-    else if (scope_type == "section" || scope_type == "group")
+    } else if (scope_type == "section" || scope_type == "group") {
         filter.members = ids_of(db,
             "SELECT m.apartment_id FROM apartment_group_members AS m JOIN apartment_groups AS g ON g.id = m.group_id "
             "WHERE g.tenant_id = ? AND g.id = ?",
             { tenant_id, *scope_id });
+    }
     return filter;
 }
 

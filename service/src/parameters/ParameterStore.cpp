@@ -69,16 +69,18 @@ std::vector<ApartmentParameters> apartments_at(db::Connection& db, std::int64_t 
 }
 
 void write_parameter(db::Connection& db, std::int64_t tenant_id, ParameterWrite const& change,
-    std::string const& valid_from, std::optional<std::string> const& note, std::int64_t user_id, std::string const& now)
+    std::string const& valid_from, std::optional<std::string> const& note, std::optional<std::int64_t> user_id,
+    std::string const& now)
 {
     std::string const key(info_of(change.key).name);
     db::Value const note_value = note ? db::Value(*note) : db::Value(nullptr);
+    db::Value const author = user_id ? db::Value(*user_id) : db::Value(nullptr);
     auto const same_start = db.query_int(
         "SELECT id FROM apartment_parameters WHERE apartment_id = ? AND param_key = ? AND valid_from = ?",
         { change.apartment_id, key, valid_from });
     if (same_start) {
         db.prepare("UPDATE apartment_parameters SET value = ?, note = ?, created_by = ?, created_at = ? WHERE id = ?")
-            .bind_all({ change.value.units(), note_value, user_id, now, *same_start })
+            .bind_all({ change.value.units(), note_value, author, now, *same_start })
             .run();
         return;
     }
@@ -94,7 +96,7 @@ void write_parameter(db::Connection& db, std::int64_t tenant_id, ParameterWrite 
     db.prepare("INSERT INTO apartment_parameters (tenant_id, apartment_id, param_key, value, valid_from, valid_until, "
                "note, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
         .bind_all(
-            { tenant_id, change.apartment_id, key, change.value.units(), valid_from, until, note_value, user_id, now })
+            { tenant_id, change.apartment_id, key, change.value.units(), valid_from, until, note_value, author, now })
         .run();
 }
 

@@ -35,7 +35,7 @@ struct ParameterWrite {
 // Writes the value from `valid_from` (a month's first day): the value open at that day ends the day before, and the
 // new one ends the day before the next later value, if any.
 void write_parameter(db::Connection& db, std::int64_t tenant_id, ParameterWrite const& change,
-    std::string const& valid_from, std::optional<std::string> const& note, std::int64_t user_id,
+    std::string const& valid_from, std::optional<std::string> const& note, std::optional<std::int64_t> user_id,
     std::string const& now);
 
 struct HistoryItem {
