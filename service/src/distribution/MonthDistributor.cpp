@@ -76,11 +76,12 @@ Distribution MonthDistributor::distribute(LineSpec const& line, InvoiceArea cons
             input.consumption = found->second;
         } else {
             auto found = m_meters_by_utility.find(*utility);
-            if (found == m_meters_by_utility.end())
+            if (found == m_meters_by_utility.end()) {
                 found = m_meters_by_utility
                             .emplace(
                                 *utility, m_consumption.active_meter_counts(m_db, m_tenant_id, *utility, m_first_day))
                             .first;
+            }
             input.meter_counts = found->second;
         }
     }

@@ -33,6 +33,7 @@ json month_overview(db::Connection& db, std::int64_t tenant_id, int year, int mo
                 right.first.fields.issue_date, right.first.fields.invoice_number, std::to_string(right.first.id));
     });
     std::vector<std::int64_t> ids;
+    ids.reserve(in_month.size());
     for (auto const& [invoice, amount] : in_month)
         ids.push_back(invoice.id);
     auto const lines = lines_of(db, tenant_id, ids);
@@ -42,11 +43,12 @@ json month_overview(db::Connection& db, std::int64_t tenant_id, int year, int mo
         auto const& f = invoice.fields;
         json line_rows = json::array();
         std::int64_t distributed = 0;
-        if (auto const found = lines.find(invoice.id); found != lines.end())
+        if (auto const found = lines.find(invoice.id); found != lines.end()) {
             for (auto const& line : found->second) {
                 line_rows.push_back(line_json(line));
                 distributed += line.spec.amount;
             }
+        }
         bool const by_lines = !line_rows.empty();
         rows.push_back({
             { "id", invoice.id },

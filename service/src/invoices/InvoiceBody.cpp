@@ -332,6 +332,7 @@ InvoiceBody read_invoice_body(
 std::vector<std::int64_t> split_amounts(std::int64_t total, std::vector<SplitPart> const& splits)
 {
     std::vector<std::int64_t> weights;
+    weights.reserve(splits.size());
     for (auto const& part : splits)
         weights.push_back(part.percent);
     return distribution::split_largest_remainder(total, weights);

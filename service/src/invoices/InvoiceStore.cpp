@@ -74,7 +74,8 @@ Invoice read_invoice(db::Statement const& s)
     return invoice;
 }
 
-std::vector<Invoice> select_invoices(db::Connection& db, std::string const& condition, std::vector<db::Value> params)
+std::vector<Invoice> select_invoices(
+    db::Connection& db, std::string const& condition, std::vector<db::Value> const& params)
 {
     auto stmt = db.prepare(std::string(SELECT_INVOICE) + condition);
     stmt.bind_all(params);

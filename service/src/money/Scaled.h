@@ -68,7 +68,8 @@ public:
         return Scaled(raw < 0 ? -units : units);
     }
 
-    auto operator<=>(Scaled const&) const = default;
+    // The analyser reads the defaulted comparison's hidden 0 as a null pointer.
+    auto operator<=>(Scaled const&) const = default; // NOLINT(modernize-use-nullptr)
 
 private:
     constexpr explicit Scaled(std::int64_t units)

@@ -67,7 +67,7 @@ std::optional<std::string> value_problem(ParameterKey key, ParameterValue value)
     auto const info = info_of(key);
     if (value.units() < 0)
         return "Valoarea nu poate fi negativă.";
-    if (key == ParameterKey::Quota && value > ParameterValue::from_units(100 * 10'000))
+    if (key == ParameterKey::Quota && value > ParameterValue::from_units(std::int64_t { 100 } * 10'000))
         return "Cota-parte indiviză nu poate depăși 100%.";
     std::int64_t step = 1;
     for (int i = info.decimals; i < 4; ++i)
@@ -99,9 +99,9 @@ void save(TenantRequest& call, Response& response, app::ServiceContext const& co
     auto const found = body.body().find("changes");
     auto const changes = found == body.body().end() ? Json() : *found;
     std::vector<ParameterWrite> writes;
-    if (!changes.is_array() || changes.empty())
+    if (!changes.is_array() || changes.empty()) {
         errors.add("changes", "Nu ai nicio valoare de salvat.");
-    else
+    } else {
         for (std::size_t i = 0; i < changes.size(); ++i) {
             auto const prefix = "changes." + std::to_string(i) + ".";
             auto const change = changes[i].is_object() ? changes[i] : Json::object();
@@ -133,6 +133,7 @@ void save(TenantRequest& call, Response& response, app::ServiceContext const& co
                 writes.push_back(ParameterWrite {
                     .apartment_id = apartment, .key = key.value_or(ParameterKey::Persons), .value = *value });
         }
+    }
     body.finish();
 
     db::Transaction transaction(call.db);

@@ -212,12 +212,13 @@ void ownership(TenantRequest& call, Response& response, app::ServiceContext& con
     Json tenants = Json::array();
     while (rows.step()) {
         auto const person = resident_json(rows, false);
-        if (person["is_owner"] == true)
+        if (person["is_owner"] == true) {
             owners.push_back(
                 { { "id", person["id"] }, { "name", person["name"] }, { "ownership_share", person["ownership_share"] },
                     { "is_primary_contact", person["is_primary_contact"] } });
-        else if (person["quality"] == "tenant")
+        } else if (person["quality"] == "tenant") {
             tenants.push_back({ { "id", person["id"] }, { "name", person["name"] }, { "phone", person["phone"] } });
+        }
     }
     response.json(200, { { "data", { { "owners", owners }, { "tenants", tenants } } } });
 }
