@@ -121,14 +121,19 @@ struct ConventionContext {
 
     std::int64_t reference_quantity(db::Connection& db, std::int64_t tenant_id, Convention const& convention)
     {
-        auto book = books.find(convention.utility_type_id);
-        if (book == books.end())
-            book
-                = books.try_emplace(convention.utility_type_id, db, tenant_id, convention.utility_type_id, today).first;
+        static ConsumptionBook const no_readings;
+        auto book = books.end();
+        if (convention.rule_type == "average") {
+            book = books.find(convention.utility_type_id);
+            if (book == books.end())
+                book = books.try_emplace(convention.utility_type_id, db, tenant_id, convention.utility_type_id, today)
+                           .first;
+        }
         if (!persons && convention.rule_type == "per_person")
             persons = persons_at(db, tenant_id, today);
         static std::map<std::int64_t, std::int64_t> const none;
-        return convention_quantity(convention, book->second, persons ? *persons : none, today);
+        return convention_quantity(
+            convention, book == books.end() ? no_readings : book->second, persons ? *persons : none, today);
     }
 };
 

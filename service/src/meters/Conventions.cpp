@@ -92,8 +92,9 @@ ConsumptionBook::ConsumptionBook(db::Connection& db, std::int64_t tenant_id, std
     auto stmt = db.prepare("SELECT m.apartment_id, r.period_year * 12 + r.period_month - 1, SUM(r.consumption) "
                            "FROM meter_readings r JOIN meters m ON m.id = r.meter_id "
                            "WHERE r.tenant_id = ? AND m.utility_type_id = ? AND m.scope <> 'distributor' "
-                           "AND r.period_year * 12 + r.period_month - 1 <= ? GROUP BY 1, 2");
-    stmt.bind_all({ tenant_id, utility_type_id, std::int64_t { last.ordinal() } });
+                           "AND r.period_year * 12 + r.period_month - 1 BETWEEN ? AND ? GROUP BY 1, 2");
+    stmt.bind_all(
+        { tenant_id, utility_type_id, std::int64_t { last.ordinal() - MONTHS_KEPT }, std::int64_t { last.ordinal() } });
     while (stmt.step())
         m_by_apartment[stmt.int64(0)][static_cast<int>(stmt.int64(1))] = stmt.int64(2);
 }

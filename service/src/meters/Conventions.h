@@ -51,7 +51,12 @@ bool periods_overlap(Period first_a, std::optional<Period> last_a, Period first_
 // of earlier months are computed from.
 class ConsumptionBook {
 public:
+    // Nothing read: for rules that never look at readings.
+    ConsumptionBook() = default;
+    // The months up to `last` and at most MONTHS_KEPT before it, the furthest any average or history looks.
     ConsumptionBook(db::Connection& db, std::int64_t tenant_id, std::int64_t utility_type_id, Period last);
+
+    static constexpr int MONTHS_KEPT = 36;
 
     // The apartment's read consumption of the month; nullopt when no meter of the utility was read.
     std::optional<std::int64_t> read(std::int64_t apartment_id, Period period) const;

@@ -146,15 +146,20 @@ std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> convention_quantit
     for (auto const& convention : load_conventions(db, tenant_id, { .utility_type_id = utility })) {
         if (!convention.in_force(period))
             continue;
-        auto book = books.find(convention.utility_type_id);
-        if (book == books.end())
-            book = books.try_emplace(convention.utility_type_id, db, tenant_id, convention.utility_type_id, period)
-                       .first;
+        // Only an average looks at earlier readings; loading them is most of the cost otherwise.
+        static ConsumptionBook const no_readings;
+        auto book = books.end();
+        if (convention.rule_type == "average") {
+            book = books.find(convention.utility_type_id);
+            if (book == books.end())
+                book = books.try_emplace(convention.utility_type_id, db, tenant_id, convention.utility_type_id, period)
+                           .first;
+        }
         if (!persons && convention.rule_type == "per_person")
             persons = persons_at(db, tenant_id, period);
         static std::map<std::int64_t, std::int64_t> const none;
-        quantities[{ convention.apartment_id, convention.utility_type_id }]
-            = convention_quantity(convention, book->second, persons ? *persons : none, period);
+        quantities[{ convention.apartment_id, convention.utility_type_id }] = convention_quantity(
+            convention, book == books.end() ? no_readings : book->second, persons ? *persons : none, period);
     }
     return quantities;
 }
