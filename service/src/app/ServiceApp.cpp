@@ -14,6 +14,7 @@
 #include "http/HttpServer.h"
 #include "http/Router.h"
 #include "http/StaticFiles.h"
+#include "meters/MeterRoutes.h"
 #include "residents/ResidentRoutes.h"
 #include "routes/RouteRegistry.h"
 #include "tenancy/TenancyRoutes.h"
@@ -77,6 +78,7 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
     distribution::register_invoices_and_distribution(*m_routes, context);
     residents::register_resident_routes(*m_routes, context);
     declarations::register_declaration_routes(*m_routes, context);
+    meters::register_meter_routes(*m_routes, context);
     // Signs demo accounts in without a password: never outside the demo.
     if (context.config.seed_demo)
         desktop::register_web_sign_in_stand_in(*m_routes, context);

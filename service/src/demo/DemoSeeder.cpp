@@ -2,6 +2,7 @@
 
 #include "auth/Accounts.h"
 #include "demo/DemoInvoices.h"
+#include "demo/DemoMeters.h"
 #include "demo/DemoResidents.h"
 
 #include <array>
@@ -253,6 +254,7 @@ bool seed_demo(
         if (tenant_ids.empty()) {
             main_apartments = std::move(apartments);
             seed_demo_invoices(db, tenant_id, now);
+            seed_demo_meters(db, tenant_id, now);
         }
         tenant_ids.push_back(tenant_id);
     }

@@ -79,9 +79,16 @@ ApiError& ApiError::with_header(std::string name, std::string value)
     return *this;
 }
 
+ApiError& ApiError::with_field(std::string const& name, Json value)
+{
+    m_fields[name] = std::move(value);
+    return *this;
+}
+
 Json ApiError::body() const
 {
-    Json body { { "message", what() } };
+    Json body = m_fields;
+    body["message"] = what();
     if (!m_errors.is_null())
         body["errors"] = m_errors;
     return body;

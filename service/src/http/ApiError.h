@@ -28,6 +28,8 @@ public:
     Json const& errors() const { return m_errors; }
     std::vector<std::pair<std::string, std::string>> const& headers() const { return m_headers; }
     ApiError& with_header(std::string name, std::string value);
+    // A field of the body beside "message" and "errors", such as a "code" the screen acts on.
+    ApiError& with_field(std::string const& name, Json value);
     Json body() const;
 
     static ApiError bad_request(std::string const& message);
@@ -47,6 +49,7 @@ public:
 private:
     int m_status;
     Json m_errors;
+    Json m_fields = Json::object();
     std::vector<std::pair<std::string, std::string>> m_headers;
 };
 

@@ -1,1 +1,0 @@
--- Reserved: this step is built on another branch and replaces this file when the branches meet.
