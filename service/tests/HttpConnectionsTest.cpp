@@ -145,7 +145,7 @@ std::string post(std::string const& body)
 
 class HttpConnectionsTest : public ServiceFixture {
 protected:
-    void configure(app::ServiceConfig& config) override { config.max_body_bytes = 64 * 1024; }
+    void configure(app::ServiceConfig& config) override { config.max_body_bytes = std::size_t { 64 } * 1024; }
 
     void declare_routes(routes::RouteRegistry& registry, app::ServiceContext&) override
     {
@@ -198,41 +198,44 @@ TEST_F(HttpConnectionsTest, FramingIsStrictAndPipelinedRequestsAreAnsweredInOrde
         bool closed;
         std::string last_echo; // the body the last answer echoes; empty when not checked
     };
-    for (auto const& c :
-        {
-            Case { "negative Content-Length", post("Content-Length: -2\r\n", "{}"), { 400 }, true },
-            Case { "non-numeric Content-Length", post("Content-Length: 2x\r\n", "{}"), { 400 }, true },
-            Case { "repeated Content-Length", post("Content-Length: 2\r\nContent-Length: 2\r\n", "{}"), { 400 }, true },
-            Case { "listed Content-Length", post("Content-Length: 2, 2\r\n", "{}"), { 400 }, true },
-            Case { "Content-Length beside chunked",
-                post("Content-Length: 7\r\nTransfer-Encoding: chunked\r\n", "2\r\n{}\r\n0\r\n\r\n"), { 400 }, true },
-            Case { "request line without a version", "GET " + ECHO + "\r\nHost: t\r\n\r\n", { 400 }, true },
-            Case { "request line with a space in the target", get("/api/v1/a b"), { 400 }, true },
-            Case { "body over the limit", post("Content-Length: 70000\r\n", "{}"), { 413 }, true },
-            Case { "GET without Content-Length", get(ECHO), { 200 }, false },
-            Case { "chunked body",
-                post("Transfer-Encoding: chunked\r\n", "4\r\n{\"n\"\r\n3\r\n: 1\r\n1\r\n}\r\n0\r\n\r\n"), { 200 },
-                false, "{\"n\": 1}" },
-            Case { "pipelined requests", get("/api/v1/nowhere") + post("{\"n\": 2}") + get(ECHO), { 404, 200, 200 },
-                false },
-            Case { "pipelined bodies kept apart", post("{\"n\": 1}") + post("{\"n\": 2}"), { 200, 200 }, false,
-                "{\"n\": 2}" },
-            Case { "client asks to close", get(ECHO, "Connection: close\r\n"), { 200 }, true },
-            Case { "HTTP/1.0 without keep-alive", "GET " + ECHO + " HTTP/1.0\r\n\r\n", { 200 }, true },
-        }) {
+    for (auto const& c : {
+             Case { "negative Content-Length", post("Content-Length: -2\r\n", "{}"), { 400 }, true, "" },
+             Case { "non-numeric Content-Length", post("Content-Length: 2x\r\n", "{}"), { 400 }, true, "" },
+             Case { "repeated Content-Length", post("Content-Length: 2\r\nContent-Length: 2\r\n", "{}"), { 400 }, true,
+                 "" },
+             Case { "listed Content-Length", post("Content-Length: 2, 2\r\n", "{}"), { 400 }, true, "" },
+             Case { "Content-Length beside chunked",
+                 post("Content-Length: 7\r\nTransfer-Encoding: chunked\r\n", "2\r\n{}\r\n0\r\n\r\n"), { 400 }, true,
+                 "" },
+             Case { "request line without a version", "GET " + ECHO + "\r\nHost: t\r\n\r\n", { 400 }, true, "" },
+             Case { "request line with a space in the target", get("/api/v1/a b"), { 400 }, true, "" },
+             Case { "body over the limit", post("Content-Length: 70000\r\n", "{}"), { 413 }, true, "" },
+             Case { "GET without Content-Length", get(ECHO), { 200 }, false, "" },
+             Case { "chunked body",
+                 post("Transfer-Encoding: chunked\r\n", "4\r\n{\"n\"\r\n3\r\n: 1\r\n1\r\n}\r\n0\r\n\r\n"), { 200 },
+                 false, "{\"n\": 1}" },
+             Case { "pipelined requests", get("/api/v1/nowhere") + post("{\"n\": 2}") + get(ECHO), { 404, 200, 200 },
+                 false, "" },
+             Case { "pipelined bodies kept apart", post("{\"n\": 1}") + post("{\"n\": 2}"), { 200, 200 }, false,
+                 "{\"n\": 2}" },
+             Case { "client asks to close", get(ECHO, "Connection: close\r\n"), { 200 }, true, "" },
+             Case { "HTTP/1.0 without keep-alive", "GET " + ECHO + " HTTP/1.0\r\n\r\n", { 200 }, true, "" },
+         }) {
         SCOPED_TRACE(c.name);
         RawConnection connection(m_port);
         connection.send(c.bytes);
         auto const answers = connection.answers(c.statuses.size() + 1, c.closed ? 5000ms : 300ms);
-        std::vector<int> statuses;
-        for (auto const& answer : answers)
-            statuses.push_back(answer.status);
+        std::vector<int> statuses(answers.size());
+        std::ranges::transform(answers, statuses.begin(), &RawAnswer::status);
         EXPECT_EQ(statuses, c.statuses);
-        if (!answers.empty() && !c.last_echo.empty())
+        if (!answers.empty() && !c.last_echo.empty()) {
             EXPECT_EQ(Json::parse(answers.back().body, nullptr, false).value("body", ""), c.last_echo);
-        for (auto const& answer : answers)
-            if (answer.status >= 400)
+        }
+        for (auto const& answer : answers) {
+            if (answer.status >= 400) {
                 EXPECT_TRUE(Json::parse(answer.body, nullptr, false).contains("message")) << answer.body;
+            }
+        }
         if (c.closed) {
             EXPECT_TRUE(connection.closed_within(2s));
         } else {

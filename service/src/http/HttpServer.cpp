@@ -179,8 +179,8 @@ public:
         ErrorCode ignored;
         m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
         m_stream.close();
-        // The last owner may be this very call's caller; erasing is the final step.
-        auto self = shared_from_this();
+        // The list may hold the last owner; erasing is the final step.
+        auto const keep = *m_place;
         m_core.connections.erase(m_place);
     }
 
@@ -360,11 +360,8 @@ struct HttpServer::Impl {
         : core(std::move(dispatch), options)
     { }
 
-    ~Impl()
-    {
-        close_all();
-        core.workers.join();
-    }
+    // Only reached without listen() or after it; the workers' own destructor then finds nothing left to run.
+    ~Impl() { close_all(); }
 
     Impl(Impl const&) = delete;
     Impl& operator=(Impl const&) = delete;
@@ -421,7 +418,6 @@ struct HttpServer::Impl {
     {
         ErrorCode ignored;
         acceptor.close(ignored);
-        retry.cancel();
         while (!core.connections.empty())
             core.connections.front()->close();
     }
