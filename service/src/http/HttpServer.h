@@ -22,7 +22,7 @@ struct HttpServerOptions {
     std::chrono::milliseconds idle_timeout { 5'000 };
     std::chrono::milliseconds write_timeout { 10'000 };
     // Over this many open connections the oldest idle one (else the oldest still sending) makes room.
-    std::size_t max_connections = 1024;
+    std::size_t max_connections = 512;
 };
 
 // The one place that knows HTTP on the wire: every complete request goes to a single dispatch handler.
