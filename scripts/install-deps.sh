@@ -8,7 +8,7 @@ debian_packages=(
   build-essential cmake pkg-config ninja-build
   libwebkit2gtk-4.1-dev libgtk-3-dev webkit2gtk-driver xvfb xauth
   libbrotli-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
-  nlohmann-json3-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   minisign wrk chromium imagemagick sqlite3
   openbox xdotool

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Load on the local association service from a second process (wrk over loopback):
-# requests per second and p99 latency for the apartment page and the permission snapshot.
+# requests per second and p99 latency for the apartment page and the permission snapshot, then how long a request
+# waits while 64 idle and 64 half-sent connections are open (target: under 200 ms).
 # Usage: bench/service/run.sh [BUILD_DIR]   (environment: DURATION=10s CONNECTIONS=8 THREADS=2)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -57,3 +58,18 @@ run() {
 echo "Serviciul local: $threads fire wrk, $connections conexiuni, $duration fiecare"
 run "GET /apartments?per_page=50" "/apartments?per_page=50"
 run "GET /me/permissions" "/me/permissions"
+
+# Clients that connect and stall must not make others wait: 64 kept silent, 64 stopped inside a request.
+held=()
+for i in $(seq 1 128); do
+  exec {fd}<>"/dev/tcp/127.0.0.1/${base##*:}"
+  held+=("$fd")
+  if ((i > 64)); then
+    printf 'GET /api/v1/me/permissions HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Ten' >&"$fd"
+  fi
+done
+sleep 0.2
+waited=$(curl -s -o /dev/null -w '%{time_total}' --max-time 30 "$api/me/permissions" \
+  -H "Authorization: Bearer $token" -H "X-Tenant-ID: $tenant")
+printf '%-34s %10s s\n' "GET /me/permissions, 128 stalled" "$waited"
+for fd in "${held[@]}"; do exec {fd}>&-; done

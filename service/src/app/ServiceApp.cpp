@@ -86,9 +86,11 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
         more_routes(*m_routes, context);
     m_routes->install(*m_router, context);
 
+    http::HttpServerOptions server_options;
+    server_options.max_body_bytes = context.config.max_body_bytes;
+    server_options.worker_threads = context.config.worker_threads;
     m_server = std::make_unique<http::HttpServer>(
-        [this](http::Request& request, http::Response& response) { dispatch(request, response); },
-        http::HttpServerOptions { context.config.max_body_bytes, context.config.worker_threads });
+        [this](http::Request& request, http::Response& response) { dispatch(request, response); }, server_options);
 }
 
 ServiceApp::~ServiceApp() = default;

@@ -57,11 +57,14 @@ int hex_digit(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-std::string form_decode(std::string_view text)
+}
+
+std::string percent_decode(std::string_view text, bool plus_is_space)
 {
     std::string out;
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
+        if (plus_is_space && text[i] == '+') {
             out += ' ';
         } else if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0
             && hex_digit(text[i + 2]) >= 0) {
@@ -74,8 +77,6 @@ std::string form_decode(std::string_view text)
     return out;
 }
 
-}
-
 std::map<std::string, std::string> form_fields(std::string_view body)
 {
     std::map<std::string, std::string> fields;
@@ -83,10 +84,10 @@ std::map<std::string, std::string> form_fields(std::string_view body)
         auto amp = body.find('&');
         auto pair = body.substr(0, amp);
         auto eq = pair.find('=');
-        auto name = form_decode(pair.substr(0, eq));
+        auto name = percent_decode(pair.substr(0, eq), true);
         if (!name.empty())
-            fields.emplace(
-                std::move(name), eq == std::string_view::npos ? std::string() : form_decode(pair.substr(eq + 1)));
+            fields.emplace(std::move(name),
+                eq == std::string_view::npos ? std::string() : percent_decode(pair.substr(eq + 1), true));
         body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
     }
     return fields;

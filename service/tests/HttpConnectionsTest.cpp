@@ -1,0 +1,385 @@
+#include "http/HttpServer.h"
+#include "support/ServiceFixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace treplinor::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct RawAnswer {
+    int status = 0;
+    std::string head;
+    std::string body;
+};
+
+// A client that writes exactly the bytes it is given, to play the clients a library client will not: slow, idle,
+// pipelining or malformed.
+class RawConnection {
+public:
+    explicit RawConnection(int port)
+        : m_fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_fd < 0 || ::connect(m_fd, reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect");
+    }
+    ~RawConnection() { ::close(m_fd); }
+    RawConnection(RawConnection const&) = delete;
+    RawConnection& operator=(RawConnection const&) = delete;
+
+    // False once the server has closed the connection.
+    bool send(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            auto const sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+
+    // The next `count` answers, fewer if the server closes or the time runs out first.
+    std::vector<RawAnswer> answers(std::size_t count, std::chrono::milliseconds within = 5s)
+    {
+        std::vector<RawAnswer> out;
+        auto const deadline = Clock::now() + within;
+        while (out.size() < count) {
+            if (auto answer = take_answer()) {
+                out.push_back(std::move(*answer));
+                continue;
+            }
+            if (!receive_until(deadline))
+                break;
+        }
+        return out;
+    }
+
+    // Whether the server closes the connection within the time; what arrives meanwhile is kept for answers().
+    bool closed_within(std::chrono::milliseconds within)
+    {
+        auto const deadline = Clock::now() + within;
+        while (receive_until(deadline)) { }
+        return m_closed;
+    }
+
+private:
+    // False when nothing more can come: closed, or out of time.
+    bool receive_until(Clock::time_point deadline)
+    {
+        if (m_closed)
+            return false;
+        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd ready { m_fd, POLLIN, 0 };
+        if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0)
+            return false;
+        std::array<char, 16384> chunk {};
+        auto const received = ::recv(m_fd, chunk.data(), chunk.size(), 0);
+        if (received <= 0) {
+            m_closed = true;
+            return false;
+        }
+        m_pending.append(chunk.data(), static_cast<std::size_t>(received));
+        return true;
+    }
+
+    std::optional<RawAnswer> take_answer()
+    {
+        auto const head_end = m_pending.find("\r\n\r\n");
+        if (head_end == std::string::npos)
+            return std::nullopt;
+        RawAnswer answer;
+        answer.head = m_pending.substr(0, head_end + 2);
+        answer.status = std::stoi(answer.head.substr(9, 3));
+        std::size_t length = 0;
+        std::string lowered = answer.head;
+        std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (auto const at = lowered.find("\r\ncontent-length:"); at != std::string::npos)
+            length = std::stoul(lowered.substr(at + 17));
+        if (m_pending.size() < head_end + 4 + length)
+            return std::nullopt;
+        answer.body = m_pending.substr(head_end + 4, length);
+        m_pending.erase(0, head_end + 4 + length);
+        return answer;
+    }
+
+    int m_fd;
+    std::string m_pending;
+    bool m_closed = false;
+};
+
+std::string const ECHO = "/api/v1/test/echo";
+
+std::string get(std::string const& path, std::string const& more_headers = "")
+{
+    return "GET " + path + " HTTP/1.1\r\nHost: t\r\n" + more_headers + "\r\n";
+}
+
+std::string post(std::string const& framing, std::string const& body)
+{
+    return "POST " + ECHO + " HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n" + framing + "\r\n" + body;
+}
+
+std::string post(std::string const& body)
+{
+    return post("Content-Length: " + std::to_string(body.size()) + "\r\n", body);
+}
+
+class HttpConnectionsTest : public ServiceFixture {
+protected:
+    void configure(app::ServiceConfig& config) override { config.max_body_bytes = std::size_t { 64 } * 1024; }
+
+    void declare_routes(routes::RouteRegistry& registry, app::ServiceContext&) override
+    {
+        http::Handler const echo = [](http::Request const& request, http::Response& response) {
+            response.json(200, { { "method", request.method }, { "body", request.body } });
+        };
+        registry.declare({ "GET", ECHO, "", routes::Access::public_route(), echo });
+        registry.declare({ "POST", ECHO, "", routes::Access::public_route(), echo });
+    }
+};
+
+TEST_F(HttpConnectionsTest, IdleAndHalfSentConnectionsDoNotDelayOthers)
+{
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(m_port));
+        idle.back()->send(get(ECHO));
+        ASSERT_EQ(idle.back()->answers(1).size(), 1u);
+    }
+    std::vector<std::unique_ptr<RawConnection>> half_sent;
+    for (int i = 0; i < 64; ++i) {
+        half_sent.push_back(std::make_unique<RawConnection>(m_port));
+        // Half stop inside the headers, half inside the body.
+        half_sent.back()->send(i % 2 == 0 ? get(ECHO).substr(0, 30) : post("Content-Length: 100\r\n", "{\"a\": "));
+    }
+
+    auto const started = Clock::now();
+    auto const reply = m_client->get(ECHO);
+    auto const took = Clock::now() - started;
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_LT(took, 2s);
+
+    // Nobody was dropped to make that room: both kinds go on where they stopped.
+    idle.front()->send(get(ECHO));
+    auto const again = idle.front()->answers(1);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].status, 200);
+    half_sent[1]->send(std::string(94, ' '));
+    auto const finished = half_sent[1]->answers(1);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].status, 200);
+}
+
+TEST_F(HttpConnectionsTest, FramingIsStrictAndPipelinedRequestsAreAnsweredInOrder)
+{
+    struct Case {
+        char const* name;
+        std::string bytes;
+        std::vector<int> statuses;
+        bool closed;
+        std::string last_echo; // the body the last answer echoes; empty when not checked
+    };
+    for (auto const& c : {
+             Case { "negative Content-Length", post("Content-Length: -2\r\n", "{}"), { 400 }, true, "" },
+             Case { "non-numeric Content-Length", post("Content-Length: 2x\r\n", "{}"), { 400 }, true, "" },
+             Case { "repeated Content-Length", post("Content-Length: 2\r\nContent-Length: 2\r\n", "{}"), { 400 }, true,
+                 "" },
+             Case { "listed Content-Length", post("Content-Length: 2, 2\r\n", "{}"), { 400 }, true, "" },
+             Case { "Content-Length beside chunked",
+                 post("Content-Length: 7\r\nTransfer-Encoding: chunked\r\n", "2\r\n{}\r\n0\r\n\r\n"), { 400 }, true,
+                 "" },
+             Case { "request line without a version", "GET " + ECHO + "\r\nHost: t\r\n\r\n", { 400 }, true, "" },
+             Case { "request line with a space in the target", get("/api/v1/a b"), { 400 }, true, "" },
+             Case { "body over the limit", post("Content-Length: 70000\r\n", "{}"), { 413 }, true, "" },
+             Case { "GET without Content-Length", get(ECHO), { 200 }, false, "" },
+             Case { "chunked body",
+                 post("Transfer-Encoding: chunked\r\n", "4\r\n{\"n\"\r\n3\r\n: 1\r\n1\r\n}\r\n0\r\n\r\n"), { 200 },
+                 false, "{\"n\": 1}" },
+             Case { "pipelined requests", get("/api/v1/nowhere") + post("{\"n\": 2}") + get(ECHO), { 404, 200, 200 },
+                 false, "" },
+             Case { "pipelined bodies kept apart", post("{\"n\": 1}") + post("{\"n\": 2}"), { 200, 200 }, false,
+                 "{\"n\": 2}" },
+             Case { "client asks to close", get(ECHO, "Connection: close\r\n"), { 200 }, true, "" },
+             Case { "HTTP/1.0 without keep-alive", "GET " + ECHO + " HTTP/1.0\r\n\r\n", { 200 }, true, "" },
+         }) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(m_port);
+        connection.send(c.bytes);
+        auto const answers = connection.answers(c.statuses.size() + 1, c.closed ? 5000ms : 300ms);
+        std::vector<int> statuses(answers.size());
+        std::ranges::transform(answers, statuses.begin(), &RawAnswer::status);
+        EXPECT_EQ(statuses, c.statuses);
+        if (!answers.empty() && !c.last_echo.empty()) {
+            EXPECT_EQ(Json::parse(answers.back().body, nullptr, false).value("body", ""), c.last_echo);
+        }
+        for (auto const& answer : answers) {
+            if (answer.status >= 400) {
+                EXPECT_TRUE(Json::parse(answer.body, nullptr, false).contains("message")) << answer.body;
+            }
+        }
+        if (c.closed) {
+            EXPECT_TRUE(connection.closed_within(2s));
+        } else {
+            connection.send(get(ECHO));
+            auto const next = connection.answers(1);
+            ASSERT_EQ(next.size(), 1u);
+            EXPECT_EQ(next[0].status, 200);
+        }
+    }
+}
+
+TEST_F(HttpConnectionsTest, ABodyAwaitingContinueIsAskedForOrRefusedAtOnce)
+{
+    RawConnection connection(m_port);
+    connection.send(post("Content-Length: 8\r\nExpect: 100-continue\r\n", ""));
+    auto const asked = connection.answers(1, 2s);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].status, 100);
+    connection.send("{\"n\": 3}");
+    auto const answered = connection.answers(1);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].status, 200);
+
+    RawConnection too_large(m_port);
+    too_large.send(post("Content-Length: 70000\r\nExpect: 100-continue\r\n", ""));
+    auto const refused = too_large.answers(1, 2s);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].status, 413);
+}
+
+// The server alone, with times short enough to watch, and a dispatch that tells what reached it.
+class ShortTimesServer {
+public:
+    explicit ShortTimesServer(http::HttpServerOptions options)
+        : m_server(
+            [](http::Request& request, http::Response& response) {
+                Json query = Json::array();
+                for (auto const& [name, value] : request.query)
+                    query.push_back({ name, value });
+                response.json(200,
+                    { { "path", request.path }, { "query", query }, { "headers", request.headers },
+                        { "remote", request.remote_address } });
+            },
+            options)
+        , m_port(m_server.bind(0))
+        , m_thread([this] { m_server.listen(); })
+    { }
+    ~ShortTimesServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    ShortTimesServer(ShortTimesServer const&) = delete;
+    ShortTimesServer& operator=(ShortTimesServer const&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    http::HttpServer m_server;
+    int m_port;
+    std::thread m_thread;
+};
+
+http::HttpServerOptions short_times()
+{
+    http::HttpServerOptions options;
+    options.worker_threads = 2;
+    options.header_timeout = 300ms;
+    options.body_timeout = 300ms;
+    options.idle_timeout = 300ms;
+    return options;
+}
+
+TEST(HttpServerTest, SilentSlowAndIdleClientsAreClosedOnTime)
+{
+    ShortTimesServer server(short_times());
+    struct Case {
+        char const* name;
+        std::string bytes;
+    };
+    for (auto const& c : {
+             Case { "silent since connecting", "" },
+             Case { "idle after an answer", get("/x") },
+             Case { "headers never finished", "GET /x HTTP/1.1\r\nHost:" },
+             Case { "body never finished", "POST /x HTTP/1.1\r\nContent-Length: 10\r\n\r\n{}" },
+         }) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(server.port());
+        connection.send(c.bytes);
+        EXPECT_TRUE(connection.closed_within(2s));
+    }
+
+    // A byte now and then does not buy more time: the headers' time runs from their first byte.
+    RawConnection trickling(server.port());
+    auto const started = Clock::now();
+    for (char const byte : get("/x", std::string(200, 'a') + ": b\r\n")) {
+        if (!trickling.send(std::string(1, byte)) || trickling.closed_within(50ms))
+            break;
+    }
+    EXPECT_TRUE(trickling.closed_within(1s));
+    EXPECT_LT(Clock::now() - started, 2s);
+}
+
+TEST(HttpServerTest, OverTheConnectionCapTheOldestIdleConnectionMakesRoom)
+{
+    auto options = short_times();
+    options.idle_timeout = 10s;
+    options.header_timeout = 10s;
+    options.max_connections = 3;
+    ShortTimesServer server(options);
+
+    RawConnection sending(server.port());
+    sending.send("GET /x HTTP/1.1\r\n");
+    RawConnection oldest_idle(server.port());
+    RawConnection idle(server.port());
+    std::this_thread::sleep_for(100ms);
+
+    RawConnection newcomer(server.port());
+    newcomer.send(get("/x"));
+    auto const answered = newcomer.answers(1);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].status, 200);
+    EXPECT_TRUE(oldest_idle.closed_within(1s));
+
+    // The one in the middle of a request is kept, and so is the younger idle one.
+    sending.send("Host: t\r\n\r\n");
+    EXPECT_EQ(sending.answers(1).size(), 1u);
+    idle.send(get("/x"));
+    EXPECT_EQ(idle.answers(1).size(), 1u);
+}
+
+TEST(HttpServerTest, TheHandlerGetsTheTargetDecodedAndHeaderNamesInLowerCase)
+{
+    ShortTimesServer server(short_times());
+    RawConnection connection(server.port());
+    connection.send(get("/a%20b/%C8%99+c?x=1+2&y=%C8%99&x=3&flag&=lost", "X-Mixed-Case: one\r\nx-mixed-case: two\r\n"));
+    auto const answers = connection.answers(1);
+    ASSERT_EQ(answers.size(), 1u);
+    auto const seen = Json::parse(answers[0].body);
+    EXPECT_EQ(seen["path"], "/a b/ș+c");
+    EXPECT_EQ(seen["query"], Json::parse(R"([["flag", ""], ["x", "1 2"], ["x", "3"], ["y", "ș"]])"));
+    EXPECT_EQ(seen["headers"]["x-mixed-case"], "one");
+    EXPECT_EQ(seen["remote"], "127.0.0.1");
+}
+
+}
+}
