@@ -60,7 +60,7 @@ export const METHOD_LABELS: Readonly<Record<string, string>> = {
 };
 
 export function methodLabel(method: string | null | undefined): string {
-  return (method && METHOD_LABELS[method]) || METHOD_LABELS.per_apartment!;
+  return (method && METHOD_LABELS[method]) || 'În părți egale, pe apartament';
 }
 
 /** Blanks trimmed, the first comma read as the decimal point; null when it is not a number. */
@@ -172,8 +172,7 @@ export function fillLastSplit(splits: readonly InvoiceSplit[]): InvoiceSplit[] {
   if (splits.length === 0) return [...splits];
   const others = splitSum(splits.slice(0, -1));
   const rest = roundTo(100 - others, 2);
-  const last = splits[splits.length - 1]!;
-  return [...splits.slice(0, -1), { ...last, percent: rest > 0 ? String(rest).replace('.', ',') : '' }];
+  return splits.map((split, i) => (i === splits.length - 1 ? { ...split, percent: rest > 0 ? String(rest).replace('.', ',') : '' } : split));
 }
 
 /** Apartments outside the chosen staircases, which must not pay either. */
@@ -197,7 +196,7 @@ export function optionsBody(
 ): Record<string, unknown> {
   const body: Record<string, unknown> = {};
   const ready = context.apartments !== null;
-  const outside = ready ? outsideStaircases(options, context.apartments!) : [];
+  const outside = context.apartments !== null ? outsideStaircases(options, context.apartments) : [];
   if (ready) {
     body.staircase_ids = [...options.staircaseIds];
     const excluded = options.excluded.length > 0 ? union(options.excluded, outside) : [];

@@ -14,13 +14,14 @@ export async function listInvoices(
   query: InvoiceQuery,
   options: { signal?: AbortSignal; onPage?: (rows: ProviderInvoice[], more: boolean) => void } = {},
 ): Promise<ProviderInvoice[]> {
+  const { onPage } = options;
   const filters: Record<string, number> = {};
   if (query.year !== null) filters.year = query.year;
   if (query.year !== null && query.month !== null) filters.month = query.month;
   const rows = await readAll<Record<string, unknown>>('/provider-invoices', filters, {
     pageSize: INVOICE_PAGE_SIZE,
     ...(options.signal ? { signal: options.signal } : {}),
-    ...(options.onPage ? { onPage: (raw: Record<string, unknown>[], more: boolean) => options.onPage!(raw.map(toProviderInvoice), more) } : {}),
+    ...(onPage ? { onPage: (raw: Record<string, unknown>[], more: boolean) => onPage(raw.map(toProviderInvoice), more) } : {}),
   });
   return rows.map(toProviderInvoice);
 }
