@@ -1,3 +1,4 @@
+import { Button } from '../../../kit/Button';
 import { Field } from '../../../kit/Field';
 import { DateField } from '../../../kit/DateField';
 import { InlineError } from '../../../kit/InlineError';
@@ -40,6 +41,8 @@ export type InvoiceFormProps = {
   /** Asks the service for similar invoices with these values. */
   onCheckDuplicate: (values: InvoiceFormValues) => void;
   distribution: Omit<DistributionSectionProps, 'options' | 'onChange' | 'categoryId' | 'categories' | 'totalBani' | 'period' | 'adding' | 'errors' | 'disabled'>;
+  /** Present for users who may create a category here. */
+  onNewCategory?: () => void;
   readOnly?: boolean;
   onChange: (values: InvoiceFormValues) => void;
 };
@@ -72,15 +75,22 @@ export function InvoiceForm(props: InvoiceFormProps) {
             }}
           />
         </Field>
-        <Field label="Categorie de cheltuieli" required error={errors.categoryId}>
-          <Select
-            placeholder="Alege categoria"
-            options={props.categories.map((category) => ({ value: String(category.id), label: category.name }))}
-            value={values.categoryId}
-            disabled={readOnly}
-            onChange={(categoryId) => set('categoryId', categoryId)}
-          />
-        </Field>
+        <div className="invoice-form__category">
+          <Field label="Categorie de cheltuieli" required error={errors.categoryId}>
+            <Select
+              placeholder="Alege categoria"
+              options={props.categories.map((category) => ({ value: String(category.id), label: category.name }))}
+              value={values.categoryId}
+              disabled={readOnly}
+              onChange={(categoryId) => set('categoryId', categoryId)}
+            />
+          </Field>
+          {props.onNewCategory && !readOnly && (
+            <Button variant="ghost" size="sm" icon="plus" onClick={props.onNewCategory}>
+              Categorie nouă
+            </Button>
+          )}
+        </div>
       </div>
       <Field
         label="Serie și număr factură"

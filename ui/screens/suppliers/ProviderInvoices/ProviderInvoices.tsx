@@ -22,7 +22,7 @@ import { MONTH_NAMES } from '../../../core/dates';
 import { formatLei, formatLeiWhole } from '../../../core/format';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { useApartmentCatalogue } from '../../../domain/apartments/useApartmentCatalogue';
-import { loadColumns } from '../../../domain/expenseColumns/expenseColumnCalls';
+import { loadColumns, loadUtilityTypes } from '../../../domain/expenseColumns/expenseColumnCalls';
 import { splitsComplete } from '../../../domain/invoices/distributionOptions';
 import {
   cancelInvoice,
@@ -62,11 +62,12 @@ import {
 } from '../../../domain/invoices/invoiceRows';
 import { lei, type ProviderInvoice } from '../../../domain/invoices/invoiceTypes';
 import { listProviders, type Provider } from '../../../domain/providers/providerCalls';
-import type { ExpenseCategory } from '../../../domain/expenseColumns/expenseCategory';
+import type { ExpenseCategory, UtilityType } from '../../../domain/expenseColumns/expenseCategory';
 import { simulationRequests } from '../../../domain/invoices/distributionOptions';
 import type { CategoryChoice } from './DistributionSection';
 import { InvoiceDrawer } from './InvoiceDrawer';
 import { InvoiceForm, type DuplicateWarning } from './InvoiceForm';
+import { NewCategoryDialog } from './NewCategoryDialog';
 import { invoiceColumns } from './invoiceColumns';
 import { useListPeriod } from './useListPeriod';
 import { useSimulation } from './useSimulation';
@@ -75,6 +76,7 @@ import './providerInvoices.css';
 type EditorMode = 'add' | 'edit';
 const NO_INVOICES: ProviderInvoice[] = [];
 const NO_PROVIDERS: Provider[] = [];
+const NO_TYPES: UtilityType[] = [];
 const SEARCH_DELAY_MS = 120;
 
 function asCreatedList(created: ProviderInvoice[]): string {
@@ -82,7 +84,9 @@ function asCreatedList(created: ProviderInvoice[]): string {
 }
 
 export function ProviderInvoices() {
-  const { canWrite } = useModuleAccess('facturi-furnizori');
+  const { canWrite, can } = useModuleAccess('facturi-furnizori');
+  const canAddCategory = canWrite && can('billing.configure');
+  const [addingCategory, setAddingCategory] = useState(false);
   const [period, setPeriod] = useListPeriod();
   const resource = useResource<ProviderInvoice[]>(
     ({ signal, showPartial }) => listInvoices(period, { signal, onPage: (rows, more) => more && showPartial(rows) }),
@@ -91,7 +95,9 @@ export function ProviderInvoices() {
   const invoices = resource.data ?? NO_INVOICES;
   const loading = resource.data === undefined;
   const providers = useResource<Provider[]>(({ signal }) => listProviders(signal), [], { followDataChanged: false }).data ?? NO_PROVIDERS;
-  const columnsData = useResource<ExpenseCategory[]>(({ signal }) => loadColumns(signal).catch(() => []), [], { followDataChanged: false }).data;
+  const columnsResource = useResource<ExpenseCategory[]>(({ signal }) => loadColumns(signal).catch(() => []), [], { followDataChanged: false });
+  const columnsData = columnsResource.data;
+  const utilityTypes = useResource<UtilityType[]>(() => (canAddCategory ? loadUtilityTypes() : Promise.resolve([])), [canAddCategory], { followDataChanged: false }).data ?? NO_TYPES;
   const categories: CategoryChoice[] = useMemo(
     () => (columnsData ?? []).map((column) => ({ id: column.id, name: column.name, method: column.distribution_method })),
     [columnsData],
@@ -453,6 +459,7 @@ export function ProviderInvoices() {
             duplicate={duplicate}
             checking={checking}
             onCheckDuplicate={runDuplicateCheck}
+            {...(canAddCategory ? { onNewCategory: () => setAddingCategory(true) } : {})}
             readOnly={state.readOnly || state.saving}
             onChange={editor.change}
             distribution={{
@@ -494,6 +501,16 @@ export function ProviderInvoices() {
         busy={busy}
         onConfirm={() => void confirmDelete()}
         onClose={() => setDeleting(null)}
+      />
+      <NewCategoryDialog
+        open={addingCategory}
+        utilityTypes={utilityTypes}
+        onClose={() => setAddingCategory(false)}
+        onCreated={(category) => {
+          setAddingCategory(false);
+          columnsResource.update((current) => [...current, category]);
+          if (editor.state) editor.change({ ...editor.state.values, categoryId: String(category.id) });
+        }}
       />
       {editor.discardDialog}
     </Page>
