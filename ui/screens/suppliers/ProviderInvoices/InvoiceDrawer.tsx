@@ -56,7 +56,8 @@ export function InvoiceDrawer(props: InvoiceDrawerProps) {
     },
     [invoiceId],
   );
-  const invoice = fresh.data ?? props.initial;
+  // A quiet reload keeps the previous invoice's copy until the next one arrives.
+  const invoice = fresh.data && fresh.data.id === invoiceId ? fresh.data : props.initial;
   const row = invoice ? toInvoiceRow(invoice) : null;
 
   let body: ReactNode;

@@ -79,6 +79,11 @@ const NO_PROVIDERS: Provider[] = [];
 const NO_TYPES: UtilityType[] = [];
 const SEARCH_DELAY_MS = 120;
 
+interface ListedInvoices {
+  key: string;
+  rows: ProviderInvoice[];
+}
+
 function asCreatedList(created: ProviderInvoice[]): string {
   return `Factura a fost împărțită în ${created.length} înregistrări.`;
 }
@@ -88,12 +93,16 @@ export function ProviderInvoices() {
   const canAddCategory = canWrite && can('billing.configure');
   const [addingCategory, setAddingCategory] = useState(false);
   const [period, setPeriod] = useListPeriod();
-  const resource = useResource<ProviderInvoice[]>(
-    ({ signal, showPartial }) => listInvoices(period, { signal, onPage: (rows, more) => more && showPartial(rows) }),
-    [period.year, period.month],
+  const periodKey = `${period.year ?? ''}-${period.month ?? ''}`;
+  const resource = useResource<ListedInvoices>(
+    ({ signal, showPartial }) =>
+      listInvoices(period, { signal, onPage: (rows, more) => more && showPartial({ key: periodKey, rows }) }).then((rows) => ({ key: periodKey, rows })),
+    [periodKey],
   );
-  const invoices = resource.data ?? NO_INVOICES;
-  const loading = resource.data === undefined;
+  // Rows of another period, kept by a quiet reload, are not shown as this one's.
+  const current = resource.data?.key === periodKey ? resource.data : undefined;
+  const invoices = current?.rows ?? NO_INVOICES;
+  const loading = current === undefined;
   const providers = useResource<Provider[]>(({ signal }) => listProviders(signal), [], { followDataChanged: false }).data ?? NO_PROVIDERS;
   const columnsResource = useResource<ExpenseCategory[]>(({ signal }) => loadColumns(signal).catch(() => []), [], { followDataChanged: false });
   const columnsData = columnsResource.data;
@@ -255,7 +264,7 @@ export function ProviderInvoices() {
   }, [period, setPeriod, editor.state, cancelling, deleting]);
 
   const updateRow = (invoice: ProviderInvoice) =>
-    resource.update((current) => current.map((other) => (other.id === invoice.id ? invoice : other)));
+    resource.update((listed) => ({ ...listed, rows: listed.rows.map((other) => (other.id === invoice.id ? invoice : other)) }));
 
   const confirmCancel = async () => {
     if (!cancelling) return;
@@ -386,7 +395,7 @@ export function ProviderInvoices() {
           onChange={(value) => setFilters({ ...filters, state: value as PaymentState | '' })}
         />
       </FilterBar>
-      {resource.error !== null && resource.data === undefined ? (
+      {resource.error !== null && current === undefined ? (
         <ErrorState title="Nu am putut încărca facturile" error={resource.error} onRetry={resource.restart} />
       ) : (
         <div className="provider-invoices-body">
