@@ -1,4 +1,5 @@
 import type { DataTableColumn } from '../../../kit/DataTable';
+import { IconWarning } from '../../../kit/icons';
 import { StatusPill } from '../../../kit/StatusPill';
 import { formatDate } from '../../../core/dates';
 import { formatMoney, formatMoneyOrDash } from '../../../core/format';
@@ -45,7 +46,10 @@ export function invoiceColumns(totals: InvoiceTotals): DataTableColumn<InvoiceRo
       cellTone: (row) => (row.overdue ? 'danger' : undefined),
       cell: (row) =>
         row.overdue && row.dueInDays !== null ? (
-          <span title={`Restantă de ${-row.dueInDays} zile`}>{formatDate(row.invoice.dueDate)} !</span>
+          <span className="provider-invoices-overdue" title={`Restantă de ${-row.dueInDays} zile`}>
+            {formatDate(row.invoice.dueDate)}
+            <IconWarning size={13} aria-label={`Restantă de ${-row.dueInDays} zile`} />
+          </span>
         ) : (
           formatDate(row.invoice.dueDate)
         ),
