@@ -48,7 +48,7 @@ describe('the supplier invoices screen', () => {
     await page.getByRole('button', { name: 'Șterge filtrele' }).first().click();
     await expect.poll(() => bodyRows(page).count()).toBe(7);
 
-    await page.locator('body').click({ position: { x: 5, y: 5 } });
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     await page.keyboard.press('[');
     await page.getByText(/^Nicio factură în /).waitFor();
     await page.keyboard.press(']');
@@ -75,10 +75,10 @@ describe('the supplier invoices screen', () => {
 
     await sheet.getByRole('button', { name: /Opțiuni de repartizare/ }).click();
     await sheet.getByText('În părți egale, pe apartament').waitFor();
-    await sheet.getByText('80 apartamente · 10,00 lei fiecare').waitFor();
+    await sheet.getByText('80 de apartamente · 10,00 lei fiecare').waitFor();
 
     await sheet.getByRole('textbox', { name: 'Repartizare pe luni' }).fill('4');
-    await sheet.getByText('80 apartamente · 2,50 lei fiecare pe lună').waitFor();
+    await sheet.getByText('80 de apartamente · 2,50 lei fiecare pe lună').waitFor();
     await sheet.getByText(/^Cota lunară = 200,00 lei \(800,00 lei ÷ 4 luni\)/).waitFor();
 
     await sheet.getByRole('textbox', { name: 'Repartizare pe luni' }).fill('61');
@@ -94,7 +94,7 @@ describe('the supplier invoices screen', () => {
   it('splits a new invoice into records, forces a refused duplicate and cancels an invoice', async () => {
     const { page, tenant } = await openRegister();
     let sheet = await newInvoice(page);
-    await fillInvoice(sheet, { provider: 'Romprest Service SA', category: 'Curățenie', number: 'RPS 9001', total: '1.000' });
+    await fillInvoice(sheet, { provider: 'Romprest Service SA', category: 'Curățenie', number: 'RPS 9001', total: '1000' });
     await sheet.getByRole('button', { name: /Opțiuni de repartizare/ }).click();
     await sheet.getByText('Împarte factura procentual').click();
     await sheet.getByRole('textbox', { name: 'Procentul liniei 1' }).fill('30');
@@ -103,8 +103,8 @@ describe('the supplier invoices screen', () => {
     await sheet.getByRole('button', { name: 'Completează ultima linie cu restul' }).click();
     expect(await sheet.getByRole('textbox', { name: 'Procentul liniei 2' }).inputValue()).toBe('70');
     await sheet.getByText('Linia 1 · 30%').waitFor();
-    await sheet.getByText('80 apartamente · 3,75 lei fiecare').waitFor();
-    await sheet.getByText('80 apartamente · 8,75 lei fiecare').waitFor();
+    await sheet.getByText('80 de apartamente · 3,75 lei fiecare').waitFor();
+    await sheet.getByText('80 de apartamente · 8,75 lei fiecare').waitFor();
     await sheet.getByRole('button', { name: 'Salvează factura' }).click();
     await page.getByText('Factura a fost împărțită în 2 înregistrări.').waitFor();
     expect(await stored(tenant, "invoice_number = 'RPS 9001'", 'amount_total')).toBe('30000\n70000');
