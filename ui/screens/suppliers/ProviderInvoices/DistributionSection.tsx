@@ -73,9 +73,9 @@ export function DistributionSection(props: DistributionSectionProps) {
   const bodyId = useId();
   const staircases = catalogue.status === 'ready' ? catalogue.staircases : [];
   const set = <K extends keyof DistributionOptions>(key: K, value: DistributionOptions[K]) => onChange({ ...options, [key]: value });
-  const loose = Object.entries(errors).filter(
-    ([key, message]) => message && !OWN_FIELDS.includes(key) && !/^splits\.\d+\.percent$/.test(key),
-  );
+  // The staircase and exclusion fields exist only once the catalogue is loaded.
+  const own = catalogue.status === 'ready' ? [...OWN_FIELDS, 'staircase_ids', 'excluded_apartment_ids'] : OWN_FIELDS;
+  const loose = Object.entries(errors).filter(([key, message]) => message && !own.includes(key) && !/^splits\.\d+\.percent$/.test(key));
   const category = props.categories.find((choice) => String(choice.id) === props.categoryId);
   const months = monthsOf(options);
 
