@@ -11,6 +11,7 @@ import type { Provider } from '../../../domain/providers/providerCalls';
 import type { SimilarInvoice } from '../../../domain/invoices/invoiceCalls';
 import {
   consumptionYears,
+  isOptionError,
   NUMBER_MAX,
   VAT_RATES,
   withIssueDate,
@@ -193,7 +194,7 @@ export function InvoiceForm(props: InvoiceFormProps) {
         totalBani={values.totalBani}
         period={Number.isInteger(year) && year > 0 && month >= 1 && month <= 12 ? { year, month } : null}
         adding={props.adding}
-        errors={errors}
+        errors={Object.fromEntries(Object.entries(errors).filter(([key]) => isOptionError(key)))}
         disabled={readOnly}
       />
       <Field label="Observații" hint="Opțional. Rămân la factură și se văd în detalii." error={errors.notes}>
