@@ -100,13 +100,13 @@ const screens: Screen[] = [
   {
     name: 'provider-invoices',
     route: '/admin/providers',
-    account: 'demo.admin',
+    account: 'demo.presedinte',
     ready: (page) => rowOf(page, 'Facturi', 'ANB 2417731').waitFor(),
   },
   {
     name: 'provider-invoice-form',
     route: '/admin/providers',
-    account: 'demo.admin',
+    account: 'demo.presedinte',
     ready: async (page) => {
       await rowOf(page, 'Facturi', 'ANB 2417731').waitFor();
       await rowOf(page, 'Facturi', 'CRV 0077').dblclick();

@@ -7,7 +7,7 @@ describe('the supplier invoices screen', () => {
   const peers = useServiceAndBrowser();
 
   async function openRegister(): Promise<{ page: Page; tenant: number }> {
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/providers');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/providers');
     await grid(page).getByText('ANB 2417731').waitFor();
     const stored = await page.evaluate(() => localStorage.getItem('treplinor.tenantId'));
     return { page, tenant: Number(String(stored).replace(/\D/g, '')) };
@@ -40,7 +40,7 @@ describe('the supplier invoices screen', () => {
     expect(await bodyRows(page).count()).toBe(7);
     await page.getByText('Cifrele de mai sus sunt calculate peste toate facturile din').waitFor();
 
-    await page.getByRole('textbox', { name: /Număr factură sau furnizor/ }).fill('termoenergetica teb');
+    await page.getByPlaceholder('Număr factură sau furnizor').fill('termoenergetica teb');
     await expect.poll(() => bodyRows(page).count()).toBe(1);
     await page.getByText(/peste rândurile afișate acum/).waitFor();
     await page.getByRole('combobox', { name: 'Stare' }).selectOption('paid');
