@@ -352,13 +352,14 @@ export function ProviderInvoices() {
           )
         }
       />
-      <div className="provider-invoices-period">
-        <IconButton icon="chevron-left" label="Perioada anterioară" onClick={() => setPeriod(stepListPeriod(period, -1))} />
-        <span className="provider-invoices-period__label">{label}</span>
-        <IconButton icon="chevron-right" label="Perioada următoare" onClick={() => setPeriod(stepListPeriod(period, 1))} />
+      <FilterBar active={activeInvoiceFilters(filters)} onReset={resetFilters}>
+        <div className="provider-invoices-period">
+          <IconButton icon="chevron-left" label="Perioada anterioară" onClick={() => setPeriod(stepListPeriod(period, -1))} />
+          <span className="provider-invoices-period__label">{label}</span>
+          <IconButton icon="chevron-right" label="Perioada următoare" onClick={() => setPeriod(stepListPeriod(period, 1))} />
+        </div>
         <Select
           aria-label="Anul"
-          size="sm"
           placeholder="Toți anii"
           options={years.map((year) => ({ value: String(year), label: String(year) }))}
           value={period.year === null ? '' : String(period.year)}
@@ -366,7 +367,6 @@ export function ProviderInvoices() {
         />
         <Select
           aria-label="Luna"
-          size="sm"
           placeholder="Toate lunile"
           disabled={period.year === null}
           options={monthOptions}
@@ -374,7 +374,6 @@ export function ProviderInvoices() {
           onChange={(month) => setPeriod({ year: period.year, month: month === '' ? null : Number(month) })}
         />
         <Button
-          size="sm"
           variant="ghost"
           onClick={() => {
             const today = new Date();
@@ -383,12 +382,9 @@ export function ProviderInvoices() {
         >
           Luna curentă
         </Button>
-      </div>
-      <FilterBar active={activeInvoiceFilters(filters)} onReset={resetFilters}>
         <SearchField ref={searchRef} value={searchText} shortcut="/" placeholder="Număr factură sau furnizor" width={280} onInput={setSearchText} />
         <Select
           aria-label="Stare"
-          size="sm"
           placeholder="Toate stările"
           options={(Object.keys(PAYMENT_STATE_LABELS) as PaymentState[]).map((key) => ({ value: key, label: PAYMENT_STATE_LABELS[key] }))}
           value={filters.state}
