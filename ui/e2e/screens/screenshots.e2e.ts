@@ -113,7 +113,7 @@ const screens: Screen[] = [
       await page.getByRole('dialog', { name: 'Construcții Renov SRL' }).getByRole('button', { name: 'Editează' }).click();
       const form = page.getByRole('dialog', { name: 'Editează factura' });
       await form.getByRole('button', { name: /Opțiuni de repartizare/ }).click();
-      await form.getByText(/lei fiecare|între /).first().waitFor();
+      await form.getByText(/lei fiecare|între /).first().scrollIntoViewIfNeeded();
     },
   },
 ];

@@ -1,5 +1,6 @@
 import { Button } from '../../../kit/Button';
 import { Field } from '../../../kit/Field';
+import { useFieldLink } from '../../../kit/FieldContext';
 import { DateField } from '../../../kit/DateField';
 import { InlineError } from '../../../kit/InlineError';
 import { Input } from '../../../kit/Input';
@@ -198,16 +199,26 @@ export function InvoiceForm(props: InvoiceFormProps) {
         disabled={readOnly}
       />
       <Field label="Observații" hint="Opțional. Rămân la factură și se văd în detalii." error={errors.notes}>
-        <textarea
-          className="invoice-form__notes"
-          aria-label="Observații"
-          value={values.notes}
-          maxLength={2000}
-          rows={3}
-          disabled={readOnly}
-          onChange={(e) => set('notes', e.target.value)}
-        />
+        <NotesArea value={values.notes} disabled={readOnly} onChange={(notes) => set('notes', notes)} />
       </Field>
     </div>
+  );
+}
+
+/** A text area tied to its field's label and note, as the kit's inputs are. */
+function NotesArea({ value, disabled, onChange }: { value: string; disabled?: boolean | undefined; onChange: (value: string) => void }) {
+  const field = useFieldLink();
+  return (
+    <textarea
+      id={field?.id}
+      aria-describedby={field?.describedBy}
+      aria-invalid={field?.invalid || undefined}
+      className="invoice-form__notes"
+      value={value}
+      maxLength={2000}
+      rows={3}
+      disabled={disabled}
+      onChange={(e) => onChange(e.target.value)}
+    />
   );
 }

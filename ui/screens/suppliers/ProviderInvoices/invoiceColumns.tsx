@@ -25,7 +25,7 @@ export function invoiceColumns(totals: InvoiceTotals): DataTableColumn<InvoiceRo
       header: 'Categorie',
       width: 170,
       sample: 'Energie electrică scară',
-      priority: 'low',
+      priority: 'normal',
       sortValue: (row) => row.invoice.categoryName,
       cell: (row) => row.invoice.categoryName,
     },
