@@ -9,6 +9,7 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/apartments': lazyScreen(() => import('../screens/billing/Apartments/Apartments'), 'Apartments'),
   '/admin/expense-columns': lazyScreen(() => import('../screens/billing/ExpenseColumns/ExpenseColumns'), 'ExpenseColumns'),
   '/admin/person-declaration': lazyScreen(() => import('../screens/billing/PersonDeclarations/PersonDeclarations'), 'PersonDeclarations'),
+  '/admin/providers': lazyScreen(() => import('../screens/suppliers/ProviderInvoices/ProviderInvoices'), 'ProviderInvoices'),
 };
 
 export function hasScreen(path: string): boolean {

@@ -97,6 +97,25 @@ const screens: Screen[] = [
       await page.getByLabel('Fișierul cu persoane').waitFor();
     },
   },
+  {
+    name: 'provider-invoices',
+    route: '/admin/providers',
+    account: 'demo.presedinte',
+    ready: (page) => rowOf(page, 'Facturi', 'ANB 2417731').waitFor(),
+  },
+  {
+    name: 'provider-invoice-form',
+    route: '/admin/providers',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await rowOf(page, 'Facturi', 'ANB 2417731').waitFor();
+      await rowOf(page, 'Facturi', 'CRV 0077').dblclick();
+      await page.getByRole('dialog', { name: 'Construcții Renov SRL' }).getByRole('button', { name: 'Editează' }).click();
+      const form = page.getByRole('dialog', { name: 'Editează factura' });
+      await form.getByRole('button', { name: /Opțiuni de repartizare/ }).click();
+      await form.getByText(/lei fiecare|între /).first().scrollIntoViewIfNeeded();
+    },
+  },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [

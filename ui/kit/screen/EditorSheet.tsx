@@ -10,7 +10,16 @@ export type EditorSheetProps = {
   actions?: ReactNode;
   width?: number;
   /** While a record is edited: the standard footer "Renunță" / "Salvează" (Ctrl+S). */
-  editing?: { saving: boolean; onCancel: () => void; onSave: () => void } | null;
+  editing?: {
+    saving: boolean;
+    onCancel: () => void;
+    onSave: () => void;
+    /** The save button's own words ("Salvează factura"); "Salvează" by default. */
+    saveLabel?: string;
+    /** The save cannot run yet; `saveTitle` says why. */
+    saveDisabled?: boolean;
+    saveTitle?: string;
+  } | null;
   /** The footer while nothing is edited (moving between records, counts). */
   viewFooter?: ReactNode;
   children?: ReactNode;
@@ -23,8 +32,15 @@ export function EditorSheet({ editing, viewFooter, ...sheet }: EditorSheetProps)
       <Button onClick={editing.onCancel} disabled={editing.saving}>
         Renunță
       </Button>
-      <Button variant="primary" loading={editing.saving} shortcut="Ctrl+S" onClick={editing.onSave}>
-        Salvează
+      <Button
+        variant="primary"
+        loading={editing.saving}
+        disabled={editing.saveDisabled}
+        title={editing.saveDisabled ? editing.saveTitle : undefined}
+        shortcut="Ctrl+S"
+        onClick={editing.onSave}
+      >
+        {editing.saveLabel ?? 'Salvează'}
       </Button>
     </>
   ) : (
