@@ -18,7 +18,7 @@ describe('the line editor', () => {
   it('takes the amount from the rest, a percent of the invoice or the typed text', () => {
     const available = availableAmount(expense, null);
     expect(available).toBe(25000);
-    expect(availableAmount(expense, { ...expense.lines[0]!, id: 4, amount: 5000 } as never)).toBe(30000);
+    expect(availableAmount(expense, { id: 4, amount: 5000 } as never)).toBe(30000);
     expect(lineAmount(values(), expense, available)).toBe(25000);
     expect(lineAmount(values({ amountMode: 'percent', percentText: '33,33' }), expense, available)).toBe(33330);
     expect(lineAmount(values({ amountMode: 'amount', amountText: '1.234,56' }), expense, available)).toBe(123456);

@@ -121,7 +121,7 @@ export function spreadManualRest(apartmentIds: readonly number[], manual: Readon
   for (const id of apartmentIds) out[String(id)] = current[String(id)] ?? 0;
   if (rest === 0 || apartmentIds.length === 0) return out;
   const empty = apartmentIds.filter((id) => !current[String(id)]);
-  const takers = empty.length > 0 ? empty : [apartmentIds[apartmentIds.length - 1]!];
+  const takers = empty.length > 0 ? empty : apartmentIds.slice(-1);
   const each = Math.round(rest / takers.length);
   takers.forEach((id, index) => {
     const share = index === takers.length - 1 ? rest - each * (takers.length - 1) : each;

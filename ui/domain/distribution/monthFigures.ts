@@ -48,7 +48,8 @@ export function monthFigures(expenses: readonly MonthExpense[], previews: Readon
 /** "3 linii · metode diferite", or the one method the lines share. */
 export function linesMethodSummary(methods: readonly string[], label: (method: string) => string): string {
   const distinct = new Set(methods);
-  if (distinct.size === 1) return label(methods[0]!);
+  const [only] = distinct;
+  if (distinct.size === 1 && only !== undefined) return label(only);
   return `${countLabel(methods.length, 'linie', 'linii')} · metode diferite`;
 }
 

@@ -2,10 +2,7 @@
 export async function runPool<T>(items: readonly T[], size: number, work: (item: T) => Promise<void>): Promise<void> {
   let next = 0;
   const worker = async () => {
-    while (next < items.length) {
-      const item = items[next++]!;
-      await work(item);
-    }
+    for (let index = next++; index < items.length; index = next++) await work(items[index] as T);
   };
   await Promise.all(Array.from({ length: Math.min(size, items.length) }, worker));
 }

@@ -26,7 +26,7 @@ describe('the preview requests of an expense', () => {
       { id: 1, category_id: 3, amount: 100.5, scope_type: 'staircase', scope_id: 4, method: 'per_apartment', scope_apartment_ids: [] },
       { id: 2, category_id: 3, amount: 20, scope_type: 'apartments', method: 'manual', scope_apartment_ids: [5, 6], manual_amounts: { 5: 12.5, 6: 7.5 } },
     ];
-    const requests = expensePreviewRequests(toMonthExpense({ ...base, mode: 'lines', lines }), period)!;
+    const requests = expensePreviewRequests(toMonthExpense({ ...base, mode: 'lines', lines }), period) ?? [];
     expect(requests).toHaveLength(2);
     expect(requests[0]).toMatchObject({ amount: 100.5, scope_type: 'staircase', scope_id: 4 });
     expect(requests[0]).not.toHaveProperty('scope_apartment_ids');
