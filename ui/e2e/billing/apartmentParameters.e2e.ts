@@ -49,7 +49,7 @@ describe('the apartment parameters screen', () => {
       "SELECT param_key, value, valid_from, note FROM apartment_parameters WHERE note = 'proces-verbal AG' ORDER BY param_key",
     );
     const month = await page.getByLabel('Valabil de la').inputValue();
-    expect(stored.split('\n')).toEqual([`persons|7000|${month}-01|proces-verbal AG`, `quota|1000000|${month}-01|proces-verbal AG`]);
+    expect(stored.split('\n')).toEqual([`persons|70000|${month}-01|proces-verbal AG`, `quota|1000000|${month}-01|proces-verbal AG`]);
     await saveButton(page).getByText('Salvează (0)').waitFor();
 
     await page.getByRole('button', { name: 'Istoric' }).click();

@@ -106,6 +106,25 @@ describe('the distribution screen', () => {
     await page.context().close();
   });
 
+  it('splits an invoice into percentage slices whose sum is the invoice exactly', async () => {
+    const { page } = await openMonth();
+    await row(page, 'Apa Nova').dblclick();
+    await page.getByRole('dialog', { name: 'Apă rece' }).getByRole('button', { name: 'Împarte pe coloane' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Împarte pe coloane' });
+    await dialog.getByText('Se împarte suma de 4.312,56 lei', { exact: false }).waitFor();
+    await dialog.getByRole('textbox', { name: 'Procentul feliei 2' }).fill('70');
+    await dialog.getByRole('button', { name: 'Creează liniile' }).click();
+    await dialog.getByText('Procentele trebuie să dea 100 (acum 90).').waitFor();
+    await dialog.getByRole('button', { name: '20% / 80%' }).click();
+    await dialog.getByRole('button', { name: 'Creează liniile' }).click();
+    await page.getByText('Factura a fost împărțită').waitFor();
+    expect(await peers.service.sql("SELECT GROUP_CONCAT(amount, ' ') FROM (SELECT l.amount FROM distribution_lines l JOIN provider_invoices i ON i.id = l.invoice_id WHERE i.invoice_number = 'ANB 2417731' ORDER BY l.id)")).toBe(
+      '86251 345005',
+    );
+    await page.getByText('Luna se închide.').waitFor();
+    await page.context().close();
+  });
+
   it('deletes one line after asking, and moves between months with the keys', async () => {
     const { page } = await openMonth();
     await row(page, 'Energie electrică scară').dblclick();

@@ -25,11 +25,13 @@ import { isTypingTarget, useScreenShortcuts } from '../../../kit/useScreenShortc
 import { deleteLine, loadMonthExpenses } from '../../../domain/distribution/distributionCalls';
 import { isZeroBani, toLei, type DistributionLine, type MonthExpense } from '../../../domain/distribution/distributionTypes';
 import { monthFigures, STATE_FILTER_OPTIONS, type StateFilter } from '../../../domain/distribution/monthFigures';
+import { availableAmount } from '../../../domain/distribution/lineForm';
 import { loadReferenceData } from '../../../domain/distribution/referenceData';
 import { ExpensePanel } from './ExpensePanel';
 import { expenseTableColumns } from './expenseColumns';
 import { filterRows, NO_FILTERS, toExpenseRows, type ExpenseFilters } from './expenseRows';
 import { LineEditor } from './LineEditor';
+import { SplitDialog } from './SplitDialog';
 import { PeriodControls } from './PeriodControls';
 import { useMonthPreviews } from './useMonthPreviews';
 import './distribution.css';
@@ -51,6 +53,7 @@ export function Distribution() {
   const [editing, setEditing] = useState<{ line: DistributionLine | null } | null>(null);
   const [confirming, setConfirming] = useState<Confirming>(null);
   const [busy, setBusy] = useState(false);
+  const [splitting, setSplitting] = useState(false);
   const searchRef = useRef<HTMLInputElement>(null);
   const saveRef = useRef<(() => void) | null>(null);
   const bindSave = useCallback((save: (() => void) | null) => {
@@ -306,10 +309,23 @@ export function Distribution() {
               onEditLine={(line) => setEditing({ line })}
               onDeleteLine={(line) => setConfirming({ kind: 'line', line })}
               onCategoryMode={() => setConfirming({ kind: 'category', expense: openRow.expense })}
+              onSplit={() => setSplitting(true)}
             />
           )
         )}
       </Sheet>
+      {splitting && openRow && data && (
+        <SplitDialog
+          expense={openRow.expense}
+          amount={availableAmount(openRow.expense, null)}
+          data={data}
+          onClose={() => setSplitting(false)}
+          onCreated={() => {
+            setSplitting(false);
+            afterChange(openRow.expense.id);
+          }}
+        />
+      )}
       <ConfirmDialog
         open={confirming !== null}
         tone="danger"

@@ -24,6 +24,7 @@ export type PanelProps = {
   onEditLine: (line: DistributionLine | null) => void;
   onDeleteLine: (line: DistributionLine) => void;
   onCategoryMode: () => void;
+  onSplit: () => void;
 };
 
 function Fact({ label, children }: { label: string; children: React.ReactNode }) {
@@ -63,7 +64,7 @@ function Coverage({ expense }: { expense: MonthExpense }) {
   );
 }
 
-export function ExpensePanel({ expense, preview, gap, method, periodText, data, canWrite, onRetryPreview, onEditLine, onDeleteLine, onCategoryMode }: PanelProps) {
+export function ExpensePanel({ expense, preview, gap, method, periodText, data, canWrite, onRetryPreview, onEditLine, onDeleteLine, onCategoryMode, onSplit }: PanelProps) {
   const lines = expense.mode === 'lines' ? expense.lines : [];
   return (
     <div className="distribution-panel">
@@ -134,6 +135,13 @@ export function ExpensePanel({ expense, preview, gap, method, periodText, data, 
         <div className="distribution-panel__actions">
           <Button icon="plus" onClick={() => onEditLine(null)}>
             Adaugă linie
+          </Button>
+          <Button
+            disabled={expense.mode === 'lines' && expense.remaining < 1}
+            title={expense.mode === 'lines' && expense.remaining < 1 ? 'Liniile acoperă deja toată factura' : undefined}
+            onClick={onSplit}
+          >
+            Împarte pe coloane
           </Button>
         </div>
       )}
