@@ -31,3 +31,8 @@ export async function saveLine(lineId: number, payload: Record<string, unknown>)
 export async function deleteLine(lineId: number): Promise<void> {
   await ApiClient.delete(`/distribution-lines/${lineId}`);
 }
+
+/** The method belongs to the column: every invoice on it without lines of its own follows. */
+export async function setColumnMethod(columnId: number, method: string): Promise<void> {
+  await ApiClient.put(`/expense-categories/${columnId}`, { distribution_method: method });
+}

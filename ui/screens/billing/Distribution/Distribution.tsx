@@ -30,6 +30,7 @@ import { loadReferenceData } from '../../../domain/distribution/referenceData';
 import { ExpensePanel } from './ExpensePanel';
 import { expenseTableColumns } from './expenseColumns';
 import { filterRows, NO_FILTERS, toExpenseRows, type ExpenseFilters } from './expenseRows';
+import { InvoiceSettingsSection } from './InvoiceSettingsSection';
 import { LineEditor } from './LineEditor';
 import { SplitDialog } from './SplitDialog';
 import { PeriodControls } from './PeriodControls';
@@ -310,6 +311,23 @@ export function Distribution() {
               onDeleteLine={(line) => setConfirming({ kind: 'line', line })}
               onCategoryMode={() => setConfirming({ kind: 'category', expense: openRow.expense })}
               onSplit={() => setSplitting(true)}
+              settings={
+                data && (
+                  <InvoiceSettingsSection
+                    key={openRow.expense.id}
+                    expense={openRow.expense}
+                    data={data}
+                    period={loaded?.period ?? period}
+                    canWrite={canWrite}
+                    columnUses={(columnId) => expenses.filter((item) => item.mode === 'category' && item.category_id === columnId).length}
+                    onSaved={() => afterChange(openRow.expense.id)}
+                    onColumnMethodChanged={() => {
+                      reference.reload();
+                      months.reload();
+                    }}
+                  />
+                )
+              }
             />
           )
         )}

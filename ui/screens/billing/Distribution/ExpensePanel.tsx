@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import { formatDate } from '../../../core/dates';
 import { formatMoney } from '../../../core/format';
 import { Badge } from '../../../kit/Badge';
@@ -25,9 +26,11 @@ export type PanelProps = {
   onDeleteLine: (line: DistributionLine) => void;
   onCategoryMode: () => void;
   onSplit: () => void;
+  /** The invoice's settings section, below its lines. */
+  settings: ReactNode;
 };
 
-function Fact({ label, children }: { label: string; children: React.ReactNode }) {
+function Fact({ label, children }: { label: string; children: ReactNode }) {
   return (
     <div className="distribution-fact">
       <dt>{label}</dt>
@@ -64,7 +67,7 @@ function Coverage({ expense }: { expense: MonthExpense }) {
   );
 }
 
-export function ExpensePanel({ expense, preview, gap, method, periodText, data, canWrite, onRetryPreview, onEditLine, onDeleteLine, onCategoryMode, onSplit }: PanelProps) {
+export function ExpensePanel({ expense, preview, gap, method, periodText, data, canWrite, onRetryPreview, onEditLine, onDeleteLine, onCategoryMode, onSplit, settings }: PanelProps) {
   const lines = expense.mode === 'lines' ? expense.lines : [];
   return (
     <div className="distribution-panel">
@@ -145,6 +148,8 @@ export function ExpensePanel({ expense, preview, gap, method, periodText, data, 
           </Button>
         </div>
       )}
+
+      {settings}
 
       <section className="distribution-panel__section">
         <h3 className="distribution-panel__heading">Sumele pe apartamente</h3>
