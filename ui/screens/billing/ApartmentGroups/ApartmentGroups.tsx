@@ -197,7 +197,7 @@ export function ApartmentGroups() {
 
   const state = editor.state;
   const editing = state !== null && !state.readOnly;
-  useScreenShortcuts({ searchRef, onSave: editing ? () => void editor.save() : undefined, enabled: removing === null && moving === null && !editor.asking });
+  useScreenShortcuts({ searchRef, onNew: () => startAdd('group'), onSave: editing ? () => void editor.save() : undefined, enabled: removing === null && moving === null && !editor.asking });
   const counts = { section: all.filter((group) => group.kind === 'section').length, group: all.filter((group) => group.kind === 'group').length };
   const disabledWhy = apartmentsFailed ? 'Nu am putut încărca apartamentele, deci nu se poate compune sau modifica niciun grup.' : undefined;
   const years = [usePeriod.year - 2, usePeriod.year - 1, usePeriod.year, usePeriod.year + 1];

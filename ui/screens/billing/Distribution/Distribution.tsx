@@ -285,6 +285,7 @@ export function Distribution() {
               data={data}
               period={loaded?.period ?? period}
               bindSave={bindSave}
+              write={months.write}
               onCancel={() => setEditing(null)}
               onSaved={() => {
                 setEditing(null);
@@ -319,6 +320,7 @@ export function Distribution() {
                     data={data}
                     period={loaded?.period ?? period}
                     canWrite={canWrite}
+                    write={months.write}
                     columnUses={(columnId) => expenses.filter((item) => item.mode === 'category' && item.category_id === columnId).length}
                     onSaved={() => afterChange(openRow.expense.id)}
                     onColumnMethodChanged={() => {
@@ -338,6 +340,7 @@ export function Distribution() {
           amount={availableAmount(openRow.expense, null)}
           data={data}
           onClose={() => setSplitting(false)}
+          write={months.write}
           onCreated={() => {
             setSplitting(false);
             afterChange(openRow.expense.id);

@@ -26,9 +26,11 @@ export type InvoiceSettingsProps = {
   columnUses: (columnId: number) => number;
   onSaved: () => void;
   onColumnMethodChanged: () => void;
+  /** Runs a write of this screen, so that its own change does not reload the month twice. */
+  write: <R>(run: () => Promise<R>) => Promise<R>;
 };
 
-function SettingsForm({ expense, data, period, canWrite, columnUses, onSaved, onColumnMethodChanged, stored }: InvoiceSettingsProps & { stored: InvoiceSettings }) {
+function SettingsForm({ expense, data, period, canWrite, columnUses, onSaved, onColumnMethodChanged, write, stored }: InvoiceSettingsProps & { stored: InvoiceSettings }) {
   const [values, setValues] = useState<SettingsValues>(() => settingsValues(stored, period));
   const [saving, setSaving] = useState(false);
   const column = data.columns.find((item) => item.id === values.categoryId) ?? null;
@@ -43,7 +45,7 @@ function SettingsForm({ expense, data, period, canWrite, columnUses, onSaved, on
     if (!changed || Object.keys(errors).length > 0 || saving) return;
     setSaving(true);
     try {
-      await saveInvoiceSettings(expense.id, changes);
+      await write(() => saveInvoiceSettings(expense.id, changes));
       toast.ok('Setările facturii au fost salvate');
       onSaved();
     } catch (error) {
@@ -57,7 +59,7 @@ function SettingsForm({ expense, data, period, canWrite, columnUses, onSaved, on
     if (!column) return;
     setSaving(true);
     try {
-      await setColumnMethod(column.id, method);
+      await write(() => setColumnMethod(column.id, method));
       toast.ok(`Metoda coloanei „${column.name}” a fost schimbată`, methodLabel(method));
       setAskMethod(false);
       onColumnMethodChanged();

@@ -69,9 +69,11 @@ export type LineEditorProps = {
   bindSave: (save: (() => void) | null) => void;
   onSaved: () => void;
   onCancel: () => void;
+  /** Runs a write of this screen, so that its own change does not reload the month twice. */
+  write: <R>(run: () => Promise<R>) => Promise<R>;
 };
 
-export function LineEditor({ expense, line, data, period, bindSave, onSaved, onCancel }: LineEditorProps) {
+export function LineEditor({ expense, line, data, period, bindSave, onSaved, onCancel, write }: LineEditorProps) {
   const available = availableAmount(expense, line);
   const [values, setValues] = useState<LineValues>(() => (line ? editLineValues(line) : newLineValues(expense, data.columns, available)));
   const [showChecks, setShowChecks] = useState(false);
@@ -110,8 +112,7 @@ export function LineEditor({ expense, line, data, period, bindSave, onSaved, onC
     setSaving(true);
     try {
       const payload = linePayload(values, amount);
-      if (line) await saveLine(line.id, payload);
-      else await addLine(expense.id, payload);
+      await write(() => (line ? saveLine(line.id, payload) : addLine(expense.id, payload)));
       toast.ok(line ? 'Linia a fost salvată' : 'Linia a fost adăugată', `${formatMoney(toLei(amount))} lei`);
       onSaved();
     } catch (error) {

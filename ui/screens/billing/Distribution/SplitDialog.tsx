@@ -21,9 +21,11 @@ export type SplitDialogProps = {
   onClose: () => void;
   /** Lines were created (all or some): the month reloads. */
   onCreated: () => void;
+  /** Runs a write of this screen, so that its own change does not reload the month twice. */
+  write: <R>(run: () => Promise<R>) => Promise<R>;
 };
 
-export function SplitDialog({ expense, amount, data, onClose, onCreated }: SplitDialogProps) {
+export function SplitDialog({ expense, amount, data, onClose, onCreated, write }: SplitDialogProps) {
   const active = data.columns.filter((column) => column.is_active);
   const startColumn = active.find((column) => column.id === expense.category_id)?.id ?? active[0]?.id ?? null;
   const [slices, setSlices] = useState<Slice[]>(() => defaultSlices(startColumn));
@@ -46,7 +48,7 @@ export function SplitDialog({ expense, amount, data, onClose, onCreated }: Split
     let created = 0;
     try {
       for (const payload of payloads) {
-        await addLine(expense.id, payload);
+        await write(() => addLine(expense.id, payload));
         created += 1;
       }
       toast.ok('Factura a fost împărțită', `${created} ${pluralRo(created, 'linie creată', 'linii create', 'de linii create')}`);
