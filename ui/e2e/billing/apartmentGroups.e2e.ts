@@ -19,7 +19,7 @@ describe('the sections and groups screen', () => {
 
   /** A group made straight in the database, with the apartments of the given numbers on staircase A. */
   async function seedGroup(name: string, kind: string, numbers: string[]): Promise<void> {
-    const tenant = await peers.service.sql("SELECT tenant_id FROM expense_categories WHERE name = 'Lift' LIMIT 1");
+    const tenant = await peers.service.sql("SELECT tenant_id FROM provider_invoices WHERE invoice_number = 'RPS 33018'");
     await peers.service.sql(
       `INSERT INTO apartment_groups (tenant_id, name, kind, created_at, updated_at) VALUES (${tenant}, '${name}', '${kind}', datetime('now'), datetime('now'));` +
         `INSERT INTO apartment_group_members (group_id, apartment_id) SELECT (SELECT id FROM apartment_groups WHERE name = '${name}'), a.id FROM apartments a JOIN staircases s ON s.id = a.staircase_id WHERE a.tenant_id = ${tenant} AND s.name = 'Scara A' AND a.number IN (${numbers.map((n) => `'${n}'`).join(', ')});`,
@@ -40,7 +40,7 @@ describe('the sections and groups screen', () => {
     await page.keyboard.press('Control+s');
     await page.getByText('Grup „Scara A întreagă” a fost creat.').waitFor();
     const onStaircase = await peers.service.sql(
-      "SELECT COUNT(*) FROM apartments a JOIN staircases s ON s.id = a.staircase_id WHERE s.name = 'Scara A'",
+      `SELECT COUNT(*) FROM apartments a JOIN staircases s ON s.id = a.staircase_id WHERE s.name = 'Scara A' AND a.tenant_id = (SELECT tenant_id FROM provider_invoices WHERE invoice_number = 'RPS 33018')`,
     );
     expect((await members('Scara A întreagă')).length).toBe(Number(onStaircase));
     await row(page, 'Scara A întreagă').getByText(/^Nefolosit în /).waitFor();
