@@ -139,6 +139,13 @@ describe('apiRequest: writes mark the data changed', () => {
     expect(dataChanged).toBe(1);
   });
 
+  it('a POST that only computes a preview marks nothing, so screens do not reload after their own previews', async () => {
+    service.answer(() => json(200, { data: { allocated_amount: 1 } }));
+    await apiRequest('/distribution-lines/preview', { method: 'POST', body: {}, computesOnly: true });
+    expect(isDashboardDirty()).toBe(false);
+    expect(dataChanged).toBe(0);
+  });
+
   it('an upload sends parts then fields as multipart, with the session, and does not mark', async () => {
     service.answer(() => json(201, { data: { id: 9 } }));
     const file = new File(['index;valoare\n12;3,5'], 'citiri.csv', { type: 'text/csv' });

@@ -1,4 +1,5 @@
 import { ApiClient } from '../../core/ApiClient';
+import { apiRequest } from '../../core/apiRequest';
 import type { Period } from '../../core/WorkPeriod';
 import { compareExpenses, toMonthExpense, type MonthExpense } from './distributionTypes';
 import type { PreviewRequest } from './previewRequests';
@@ -10,7 +11,7 @@ export async function loadMonthExpenses(period: Period, signal?: AbortSignal): P
 }
 
 export function previewLine(request: PreviewRequest): Promise<PreviewAnswer> {
-  return ApiClient.post<PreviewAnswer>('/distribution-lines/preview', request);
+  return apiRequest<PreviewAnswer>('/distribution-lines/preview', { method: 'POST', body: request, computesOnly: true });
 }
 
 /** The requests go one after another; their answers make one spread. */

@@ -35,6 +35,8 @@ export interface ReferenceData {
   utilityTypes: { id: number; name: string }[];
   /** Groups or staircases failed: lines on them show generic names. */
   areasFailed: boolean;
+  /** Apartment id → "Bloc M5 · Scara A", since numbers repeat from one staircase to the next. */
+  areaOf: ReadonlyMap<number, string>;
 }
 
 function staircaseLabel(name: string, building: string): string {
@@ -74,6 +76,7 @@ export async function loadReferenceData(): Promise<ReferenceData> {
     groups: groups.status === 'fulfilled' ? groups.value : [],
     utilityTypes: types.map((type) => ({ id: type.id, name: type.name?.trim() ? type.name : 'Contor' })),
     areasFailed: staircases.status === 'rejected' || groups.status === 'rejected',
+    areaOf: new Map(apartments.map((apartment) => [apartment.id, apartment.area])),
   };
 }
 

@@ -27,7 +27,7 @@ describe('the sections and groups screen', () => {
   }
 
   it('creates a group from a whole staircase, refusing it first without a name', async () => {
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/apartment-groups');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/apartment-groups');
     await open(page);
     await page.getByText('Nicio arie de repartizare').waitFor();
     await page.getByRole('button', { name: 'Grup nou' }).click();
@@ -55,7 +55,7 @@ describe('the sections and groups screen', () => {
        SELECT i.tenant_id, i.id, i.expense_category_id, 1000, 'group', ${group}, datetime('now'), datetime('now')
        FROM provider_invoices i WHERE i.invoice_number = 'RPS 33018'`,
     );
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/apartment-groups');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/apartment-groups');
     await row(page, 'Parter').getByText('Salubritate (10,00)').waitFor();
 
     await row(page, 'Parter').getByRole('button', { name: 'Șterge' }).click();
@@ -69,7 +69,7 @@ describe('the sections and groups screen', () => {
   it('moves apartments into an area that already holds some of them without doubling them', async () => {
     await seedGroup('Sursa', 'group', ['3', '4', '5']);
     await seedGroup('Corp Nord', 'section', ['5', '6']);
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/apartment-groups');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/apartment-groups');
     await row(page, 'Sursa').getByRole('button', { name: 'Mută' }).click();
     const dialog = page.getByRole('dialog', { name: 'Mută apartamente în altă arie' });
     await dialog.getByRole('combobox').first().selectOption({ label: 'Tronson · Corp Nord' });

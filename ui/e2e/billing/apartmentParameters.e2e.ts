@@ -7,7 +7,7 @@ describe('the apartment parameters screen', () => {
   const peers = useServiceAndBrowser();
 
   async function openGrid(): Promise<Page> {
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/apartment-parameters');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/apartment-parameters');
     await page.getByRole('table', { name: 'Parametrii apartamentelor' }).waitFor();
     return page;
   }

@@ -7,7 +7,7 @@ describe('the distribution screen', () => {
   const peers = useServiceAndBrowser();
 
   async function openMonth(): Promise<{ page: Page; previews: Record<string, unknown>[] }> {
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/distribution');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/distribution');
     const previews: Record<string, unknown>[] = [];
     page.on('request', (request) => {
       if (request.url().includes('/distribution-lines/preview')) previews.push(JSON.parse(request.postData() ?? '{}') as Record<string, unknown>);
@@ -26,8 +26,11 @@ describe('the distribution screen', () => {
 
   it('previews every invoice of the demo month, which closes, and names the invoice in a whole-invoice preview', async () => {
     const { page, previews } = await openMonth();
-    await page.getByText('Luna se închide.').waitFor();
-    await expect.poll(() => page.getByText('Se închide', { exact: true }).count()).toBe(7);
+    // Nothing is read on the demo meters yet, so the two invoices by consumption do not reach the apartments.
+    await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
+    await page.getByText('10.752,86', { exact: true }).first().waitFor();
+    await expect.poll(() => page.getByText('Se închide', { exact: true }).count()).toBe(5);
+    await row(page, 'Apa Nova').getByText('Diferență').waitFor();
     // Five invoices on their column plus the five lines of the other two.
     await expect.poll(() => previews.length).toBe(10);
     const whole = previews.filter((body) => 'provider_invoice_id' in body);
@@ -53,7 +56,7 @@ describe('the distribution screen', () => {
 
   it('cuts an invoice into an own line, shows the gap it leaves, and returns to the column method', async () => {
     const { page } = await openMonth();
-    await page.getByText('Luna se închide.').waitFor();
+    await row(page, 'Salubritate').getByText('Se închide').waitFor();
     await row(page, 'Salubritate').dblclick();
     const panel = page.getByRole('dialog', { name: 'Salubritate' });
     await panel.getByRole('radio', { name: /Linii proprii/ }).click();
@@ -63,7 +66,7 @@ describe('the distribution screen', () => {
     await editor.getByRole('textbox', { name: 'Suma' }).fill('2000');
     await page.keyboard.press('Control+s');
     // The service refuses lines above the invoice; the message stands beside the amount and the text stays.
-    await editor.getByText('Liniile ar depăși totalul facturii cu 944.00 lei.').waitFor();
+    await editor.getByText('Liniile ar depăși totalul facturii cu 944 lei.').waitFor();
     expect(await editor.getByRole('textbox', { name: 'Suma' }).inputValue()).toBe('2000');
 
     await editor.getByRole('textbox', { name: 'Suma' }).fill('1000');
@@ -72,8 +75,8 @@ describe('the distribution screen', () => {
     await page.getByText('Linia a fost adăugată').waitFor();
     expect(await peers.service.sql("SELECT amount FROM distribution_lines WHERE description IS NULL AND amount = 100000")).toBe('100000');
 
-    await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
     await row(page, 'Salubritate').getByText('Diferență').waitFor();
+    await row(page, 'Salubritate').getByText('56,00').waitFor();
     await panel.getByText('Liniile acoperă 1.000,00 din 1.056,00 lei · mai rămân 56,00 lei').waitFor();
 
     await panel.getByRole('radio', { name: /Metoda categoriei/ }).click();
@@ -81,7 +84,7 @@ describe('the distribution screen', () => {
     await confirm.getByText('Se șterg cele 1 linie proprii', { exact: false }).waitFor();
     await confirm.getByRole('button', { name: 'Șterge liniile' }).click();
     await page.getByText('Cheltuiala e din nou pe metoda categoriei').waitFor();
-    await page.getByText('Luna se închide.').waitFor();
+    await row(page, 'Salubritate').getByText('Se închide').waitFor();
     expect(await lineCount('Salubritate')).toBe(0);
     await page.context().close();
   });
@@ -112,6 +115,7 @@ describe('the distribution screen', () => {
 
   it('splits an invoice into percentage slices whose sum is the invoice exactly', async () => {
     const { page } = await openMonth();
+    await row(page, 'Apa Nova').getByText('Diferență').waitFor();
     await row(page, 'Apa Nova').dblclick();
     await page.getByRole('dialog', { name: 'Apă rece' }).getByRole('button', { name: 'Împarte pe coloane' }).click();
     const dialog = page.getByRole('dialog', { name: 'Împarte pe coloane' });
@@ -125,7 +129,6 @@ describe('the distribution screen', () => {
     expect(await peers.service.sql("SELECT GROUP_CONCAT(amount, ' ') FROM (SELECT l.amount FROM distribution_lines l JOIN provider_invoices i ON i.id = l.invoice_id WHERE i.invoice_number = 'ANB 2417731' ORDER BY l.id)")).toBe(
       '86251 345005',
     );
-    await page.getByText('Luna se închide.').waitFor();
     await page.context().close();
   });
 
@@ -141,7 +144,7 @@ describe('the distribution screen', () => {
     expect(await lineCount('Energie electrică scară')).toBe(2);
     await row(page, 'Energie electrică scară').getByText('612,40').waitFor();
 
-    await page.getByRole('button', { name: 'Închide' }).click();
+    await panel.getByRole('button', { name: 'Închide' }).click();
     await page.locator('body').press('[');
     await page.getByText(/^Nicio cheltuială în /).waitFor();
     await page.getByRole('button', { name: 'Vezi luna anterioară' }).waitFor();

@@ -100,15 +100,15 @@ const screens: Screen[] = [
   {
     name: 'distribution',
     route: '/admin/distribution',
-    account: 'demo.admin',
-    ready: (page) => page.getByText('Luna se închide.').waitFor(),
+    account: 'demo.presedinte',
+    ready: (page) => page.getByText('Sumele nu ajung pe apartamente.').waitFor(),
   },
   {
     name: 'distribution-panel',
     route: '/admin/distribution',
-    account: 'demo.admin',
+    account: 'demo.presedinte',
     ready: async (page) => {
-      await page.getByText('Luna se închide.').waitFor();
+      await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
       await rowOf(page, 'Cheltuielile lunii', 'Apă caldă').dblclick();
       await page.getByRole('dialog').getByRole('table', { name: 'Sumele pe apartamente' }).waitFor();
     },
@@ -116,9 +116,9 @@ const screens: Screen[] = [
   {
     name: 'distribution-line',
     route: '/admin/distribution',
-    account: 'demo.admin',
+    account: 'demo.presedinte',
     ready: async (page) => {
-      await page.getByText('Luna se închide.').waitFor();
+      await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
       await rowOf(page, 'Cheltuielile lunii', 'Apa Nova').dblclick();
       await page.getByRole('button', { name: 'Adaugă linie' }).click();
       await page.getByRole('dialog', { name: 'Linie nouă de repartizare' }).getByText('Nealocat').waitFor();
@@ -127,7 +127,7 @@ const screens: Screen[] = [
   {
     name: 'apartment-parameters',
     route: '/admin/apartment-parameters',
-    account: 'demo.admin',
+    account: 'demo.presedinte',
     ready: async (page) => {
       await page.getByRole('table', { name: 'Parametrii apartamentelor' }).waitFor();
       await page.getByRole('button', { name: 'Istoric' }).click();
@@ -137,13 +137,13 @@ const screens: Screen[] = [
   {
     name: 'apartment-groups',
     route: '/admin/apartment-groups',
-    account: 'demo.admin',
+    account: 'demo.presedinte',
     ready: (page) => page.getByText('Nicio arie de repartizare').waitFor(),
   },
   {
     name: 'apartment-group-form',
     route: '/admin/apartment-groups',
-    account: 'demo.admin',
+    account: 'demo.presedinte',
     ready: async (page) => {
       await page.getByText('Nicio arie de repartizare').waitFor();
       await page.getByRole('button', { name: 'Tronson nou' }).click();

@@ -163,7 +163,7 @@ export function ExpensePanel({ expense, preview, gap, method, periodText, data, 
         ) : preview.status === 'error' ? (
           <ErrorState compact title="Nu am putut calcula sumele pe apartament" error={preview.error} onRetry={onRetryPreview} />
         ) : (
-          <SpreadTable spread={preview.spread} />
+          <SpreadTable spread={preview.spread} areas={data?.areaOf} />
         )}
       </section>
     </div>

@@ -320,7 +320,7 @@ export function LineEditor({ expense, line, data, period, bindSave, onSaved, onC
               </div>
             </dl>
             {live.spread.estimate && <p className="distribution-note">Estimare pe consum: consumurile reale se iau la generarea listelor.</p>}
-            <SpreadTable spread={live.spread} note={false} />
+            <SpreadTable spread={live.spread} note={false} areas={data.areaOf} />
           </>
         )}
       </section>

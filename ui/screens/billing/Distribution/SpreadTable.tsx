@@ -5,7 +5,7 @@ import { toLei } from '../../../domain/distribution/distributionTypes';
 import type { Spread } from '../../../domain/distribution/spread';
 
 /** The per-apartment amounts of a preview. */
-export function SpreadTable({ spread, note = true }: { spread: Spread; note?: boolean }) {
+export function SpreadTable({ spread, note = true, areas }: { spread: Spread; note?: boolean; areas?: ReadonlyMap<number, string> }) {
   return (
     <div className="distribution-spread">
       {spread.estimate && <Badge tone="warn">estimare pe consum</Badge>}
@@ -21,7 +21,10 @@ export function SpreadTable({ spread, note = true }: { spread: Spread; note?: bo
           <tbody>
             {spread.shares.map((share) => (
               <tr key={share.apartmentId}>
-                <td>{share.number}</td>
+                <td>
+                  {share.number}
+                  {areas?.has(share.apartmentId) && <span className="distribution-dim"> · {areas.get(share.apartmentId)}</span>}
+                </td>
                 <td className="distribution-dim">{share.basis}</td>
                 <td className="is-number">{formatMoney(toLei(share.amount))}</td>
               </tr>
