@@ -24,7 +24,7 @@ describe('the distribution screen', () => {
       ),
     );
 
-  it('previews every invoice of the demo month, which closes, and names the invoice in a whole-invoice preview', async () => {
+  it('previews every invoice of the demo month, adds up the gap of those by consumption, and names the invoice in a whole-invoice preview', async () => {
     const { page, previews } = await openMonth();
     // Nothing is read on the demo meters yet, so the two invoices by consumption do not reach the apartments.
     await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
@@ -76,7 +76,7 @@ describe('the distribution screen', () => {
     expect(await peers.service.sql("SELECT amount FROM distribution_lines WHERE description IS NULL AND amount = 100000")).toBe('100000');
 
     await row(page, 'Salubritate').getByText('Diferență').waitFor();
-    await row(page, 'Salubritate').getByText('56,00').waitFor();
+    await row(page, 'Salubritate').getByText('56,00').first().waitFor();
     await panel.getByText('Liniile acoperă 1.000,00 din 1.056,00 lei · mai rămân 56,00 lei').waitFor();
 
     await panel.getByRole('radio', { name: /Metoda categoriei/ }).click();
