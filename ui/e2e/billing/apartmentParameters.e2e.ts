@@ -44,7 +44,7 @@ describe('the apartment parameters screen', () => {
 
     await page.getByLabel('Notă (opțional)').fill('proces-verbal AG');
     await page.keyboard.press('Control+s');
-    await page.getByRole('status').waitFor();
+    await page.getByRole('status').filter({ hasText: '2 valori salvate' }).waitFor();
     const stored = await peers.service.sql(
       "SELECT param_key, value, valid_from, note FROM apartment_parameters WHERE note = 'proces-verbal AG' ORDER BY param_key",
     );
@@ -52,7 +52,7 @@ describe('the apartment parameters screen', () => {
     expect(stored.split('\n')).toEqual([`persons|70000|${month}-01|proces-verbal AG`, `quota|1000000|${month}-01|proces-verbal AG`]);
     await saveButton(page).getByText('Salvează (0)').waitFor();
 
-    await page.getByRole('button', { name: 'Istoric' }).click();
+    await page.getByRole('button', { name: 'Istoric', exact: true }).click();
     await firstCell(page, 'Nr. persoane').click();
     await page.getByRole('complementary', { name: 'Istoric parametri' }).getByText(/Nr\. persoane 7 .* → prezent/).waitFor();
     await page.context().close();

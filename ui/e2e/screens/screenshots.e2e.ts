@@ -130,7 +130,7 @@ const screens: Screen[] = [
     account: 'demo.presedinte',
     ready: async (page) => {
       await page.getByRole('table', { name: 'Parametrii apartamentelor' }).waitFor();
-      await page.getByRole('button', { name: 'Istoric' }).click();
+      await page.getByRole('button', { name: 'Istoric', exact: true }).click();
       await page.getByRole('cell', { name: 'Nr. persoane, ap. 1' }).first().click();
     },
   },
