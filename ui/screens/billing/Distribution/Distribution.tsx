@@ -176,7 +176,7 @@ export function Distribution() {
           </>
         }
       />
-      <Grid min={190}>
+      <Grid min={136}>
         <StatCard
           label={`Cheltuieli în ${periodText}`}
           loading={loading}

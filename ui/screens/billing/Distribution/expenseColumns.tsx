@@ -20,7 +20,8 @@ export function expenseTableColumns(rows: readonly ExpenseRow[]): DataTableColum
       key: 'expense',
       header: 'Cheltuială',
       grow: true,
-      minWidth: 220,
+      minWidth: 200,
+      priority: 'essential',
       cell: (row) => (
         <span className="distribution-two-lines">
           <span className="distribution-two-lines__main">{row.expense.category_name}</span>
@@ -34,8 +35,9 @@ export function expenseTableColumns(rows: readonly ExpenseRow[]): DataTableColum
     {
       key: 'method',
       header: 'Mod de repartizare',
-      minWidth: 200,
+      minWidth: 170,
       flex: 1,
+      priority: 'normal',
       cell: (row) => (
         <span className="distribution-two-lines" title={[row.method, row.areas].filter(Boolean).join(' · ')}>
           <span className="distribution-two-lines__main">{row.method}</span>
@@ -48,6 +50,7 @@ export function expenseTableColumns(rows: readonly ExpenseRow[]): DataTableColum
       header: 'Total factură',
       numeric: true,
       width: 130,
+      priority: 'high',
       cell: (row) => (
         <span className="distribution-two-lines distribution-two-lines--end">
           <span>{formatMoney(toLei(row.expense.amount_total))}</span>
@@ -62,16 +65,18 @@ export function expenseTableColumns(rows: readonly ExpenseRow[]): DataTableColum
       header: 'Repartizat',
       numeric: true,
       width: 120,
+      priority: 'low',
       cell: (row) => formatMoney(toLei(row.expense.distributed)),
       sortValue: (row) => row.expense.distributed,
       footer: sum((row) => row.expense.distributed),
     },
-    { key: 'per-apartment', header: 'Pe apartament', numeric: true, width: 150, cell: perApartment },
+    { key: 'per-apartment', header: 'Pe apartament', numeric: true, width: 150, priority: 'normal', cell: perApartment },
     {
       key: 'apartments',
       header: 'Apartamente',
       numeric: true,
       width: 110,
+      priority: 'low',
       cell: (row) => (row.preview?.status === 'ready' ? row.preview.spread.apartmentCount : '—'),
     },
     {
@@ -79,6 +84,7 @@ export function expenseTableColumns(rows: readonly ExpenseRow[]): DataTableColum
       header: 'Diferență',
       numeric: true,
       width: 110,
+      priority: 'essential',
       cell: (row) => <span className={isZeroBani(row.gap) ? undefined : 'distribution-danger'}>{formatMoney(toLei(row.gap))}</span>,
       sortValue: (row) => row.gap,
       footer: sum((row) => row.gap),
@@ -86,7 +92,9 @@ export function expenseTableColumns(rows: readonly ExpenseRow[]): DataTableColum
     {
       key: 'state',
       header: 'Stare',
-      width: 120,
+      width: 124,
+      sample: 'Se închide ··',
+      priority: 'essential',
       cell: (row) =>
         isZeroBani(row.gap) ? (
           <StatusPill tone="ok" size="sm">
