@@ -48,7 +48,7 @@ describe('the apartment parameters screen', () => {
     const stored = await peers.service.sql(
       "SELECT param_key, value, valid_from, note FROM apartment_parameters WHERE note = 'proces-verbal AG' ORDER BY param_key",
     );
-    const month = await page.getByLabel('Valabil de la').inputValue();
+    const month = `${await page.getByRole('combobox', { name: 'Anul' }).inputValue()}-${(await page.getByRole('combobox', { name: 'Luna' }).inputValue()).padStart(2, '0')}`;
     expect(stored.split('\n')).toEqual([`persons|70000|${month}-01|proces-verbal AG`, `quota|1000000|${month}-01|proces-verbal AG`]);
     await saveButton(page).getByText('Salvează (0)').waitFor();
 
@@ -75,11 +75,11 @@ describe('the apartment parameters screen', () => {
     await firstCell(page, 'Alt parametru').click();
     await page.getByRole('textbox', { name: 'Alt parametru, ap. 1' }).fill('3');
     await page.keyboard.press('Enter');
-    await page.getByLabel('Valabil de la').fill('2025-01');
+    await page.getByRole('combobox', { name: 'Anul' }).selectOption('2025');
     const ask = page.getByRole('dialog', { name: 'Schimbi luna?' });
     await ask.getByText('Ai 1 valoare nesalvată. Schimbarea lunii le pierde. Continui?').waitFor();
     await ask.getByRole('button', { name: 'Continuă' }).click();
-    await page.getByRole('heading', { name: 'Parametrii apartamentelor · valori valabile din Ianuarie 2025' }).waitFor();
+    await page.getByRole('heading', { name: /^Parametrii apartamentelor · valori valabile din \S+ 2025$/ }).waitFor();
     await saveButton(page).getByText('Salvează (0)').waitFor();
     await page.context().close();
   });

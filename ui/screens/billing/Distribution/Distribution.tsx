@@ -11,7 +11,6 @@ import { DataTable } from '../../../kit/DataTable';
 import { EmptyState } from '../../../kit/EmptyState';
 import { ErrorState } from '../../../kit/ErrorState';
 import { FilterBar } from '../../../kit/FilterBar';
-import { Grid } from '../../../kit/Grid';
 import { InlineNote } from '../../../kit/InlineNote';
 import { Page } from '../../../kit/Page';
 import { PageHeader } from '../../../kit/PageHeader';
@@ -176,7 +175,7 @@ export function Distribution() {
           </>
         }
       />
-      <Grid min={136}>
+      <div className="distribution-figures">
         <StatCard
           label={`Cheltuieli în ${periodText}`}
           loading={loading}
@@ -195,7 +194,7 @@ export function Distribution() {
           hint={isZeroBani(figures.gap) ? 'Luna se închide.' : 'Sumele nu ajung pe apartamente.'}
         />
         <StatCard label="Cheltuieli cu diferență" loading={loading} tone={figures.withGap > 0 ? 'danger' : 'neutral'} value={figures.withGap} />
-      </Grid>
+      </div>
       {data?.areasFailed && (
         <InlineNote>Nu am putut încărca ariile de repartizare (tronsoane, grupuri, scări). Liniile care le folosesc apar cu denumirea generică.</InlineNote>
       )}
