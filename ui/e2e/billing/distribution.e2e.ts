@@ -132,6 +132,27 @@ describe('the distribution screen', () => {
     await page.context().close();
   });
 
+  it('saves only the invoice settings that changed, refusing eligible units below one', async () => {
+    const { page } = await openMonth();
+    const puts: string[] = [];
+    page.on('request', (request) => {
+      if (request.method() === 'PUT' && request.url().includes('/provider-invoices/')) puts.push(request.postData() ?? '');
+    });
+    await row(page, 'Administrare').dblclick();
+    const panel = page.getByRole('dialog', { name: 'Administrare' });
+    await panel.getByRole('button', { name: 'Arată' }).click();
+    const units = panel.getByRole('textbox', { name: 'Unități eligibile' });
+    await units.fill('0');
+    await panel.getByText('Unitățile eligibile sunt un număr întreg, cel puțin 1 (sau lasă gol).').waitFor();
+    expect(await panel.getByRole('button', { name: 'Salvează setările' }).isDisabled()).toBe(true);
+    await units.fill('90');
+    await panel.getByRole('button', { name: 'Salvează setările' }).click();
+    await page.getByText('Setările facturii au fost salvate').waitFor();
+    expect(puts.map((body) => JSON.parse(body) as unknown)).toEqual([{ eligible_units: 90 }]);
+    expect(await peers.service.sql("SELECT eligible_units FROM provider_invoices WHERE invoice_number = 'ABE 412'")).toBe('90');
+    await page.context().close();
+  });
+
   it('deletes one line after asking, and moves between months with the keys', async () => {
     const { page } = await openMonth();
     await row(page, 'Energie electrică scară').dblclick();
