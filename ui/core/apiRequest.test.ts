@@ -139,9 +139,9 @@ describe('apiRequest: writes mark the data changed', () => {
     expect(dataChanged).toBe(1);
   });
 
-  it('a POST that only computes a preview leaves the data as it was', async () => {
-    service.answer(() => json(200, { data: { amounts: [] } }));
-    await apiRequest('/provider-invoices/simulate-distribution', { method: 'POST', body: { amount_total: 1 }, changesNothing: true });
+  it('a POST that only computes a preview marks nothing, so screens do not reload after their own previews', async () => {
+    service.answer(() => json(200, { data: { allocated_amount: 1 } }));
+    await apiRequest('/distribution-lines/preview', { method: 'POST', body: {}, computesOnly: true });
     expect(isDashboardDirty()).toBe(false);
     expect(dataChanged).toBe(0);
   });

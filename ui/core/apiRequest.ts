@@ -17,8 +17,8 @@ export interface ApiRequestOptions {
   /** Returns the whole parsed answer instead of its "data". */
   envelope?: boolean;
   signal?: AbortSignal;
-  /** A POST that only computes (a preview): no screen needs to reload after it. */
-  changesNothing?: boolean;
+  /** A POST that only computes an answer (a preview): open screens have nothing to reload after it. */
+  computesOnly?: boolean;
 }
 
 export const SESSION_EXPIRED_MESSAGE = 'Sesiunea a expirat. Conectează-te din nou.';
@@ -114,16 +114,16 @@ export async function apiRequest<T = unknown>(path: string, options: ApiRequestO
   const response = await send(apiUrl(path, options.query), init);
 
   if (response.status === 401 && !options.anonymous) throw sessionExpired();
-  const reportedMethod = options.changesNothing ? 'GET' : method;
+  const changed = options.computesOnly ? 'GET' : method;
   if (response.status === 204) {
-    markDataChanged(reportedMethod);
+    markDataChanged(changed);
     return undefined as T;
   }
 
   const body = await readBody(response);
   if (!response.ok) throw errorFromAnswer(response.status, body);
 
-  markDataChanged(reportedMethod);
+  markDataChanged(changed);
   if (options.envelope) return body as T;
   if (isPlainObject(body) && 'data' in body && !('current_page' in body)) return body.data as T;
   return body as T;

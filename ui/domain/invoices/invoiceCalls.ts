@@ -95,7 +95,7 @@ export interface SimulationResult {
 }
 
 export async function simulateDistribution(body: Record<string, unknown>, signal: AbortSignal): Promise<SimulationResult> {
-  const answer = await apiRequest<Record<string, unknown>>('/provider-invoices/simulate-distribution', { method: 'POST', body, signal, changesNothing: true });
+  const answer = await apiRequest<Record<string, unknown>>('/provider-invoices/simulate-distribution', { method: 'POST', body, signal, computesOnly: true });
   const amounts = Array.isArray(answer.amounts)
     ? answer.amounts
         .filter((item): item is Record<string, unknown> => item !== null && typeof item === 'object')

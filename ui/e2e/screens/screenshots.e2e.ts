@@ -116,6 +116,59 @@ const screens: Screen[] = [
       await form.getByText(/lei fiecare|între /).first().scrollIntoViewIfNeeded();
     },
   },
+  {
+    name: 'distribution',
+    route: '/admin/distribution',
+    account: 'demo.presedinte',
+    ready: (page) => page.getByText('Sumele nu ajung pe apartamente.').waitFor(),
+  },
+  {
+    name: 'distribution-panel',
+    route: '/admin/distribution',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
+      await rowOf(page, 'Cheltuielile lunii', 'Apă caldă').dblclick();
+      await page.getByRole('dialog').getByRole('table', { name: 'Sumele pe apartamente' }).waitFor();
+    },
+  },
+  {
+    name: 'distribution-line',
+    route: '/admin/distribution',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
+      await rowOf(page, 'Cheltuielile lunii', 'Apa Nova').dblclick();
+      await page.getByRole('button', { name: 'Adaugă linie' }).click();
+      await page.getByRole('dialog', { name: 'Linie nouă de repartizare' }).getByText('Nealocat').waitFor();
+    },
+  },
+  {
+    name: 'apartment-parameters',
+    route: '/admin/apartment-parameters',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByRole('table', { name: 'Parametrii apartamentelor' }).waitFor();
+      await page.getByRole('button', { name: 'Istoric', exact: true }).click();
+      await page.getByRole('cell', { name: 'Nr. persoane, ap. 1' }).first().click();
+    },
+  },
+  {
+    name: 'apartment-groups',
+    route: '/admin/apartment-groups',
+    account: 'demo.presedinte',
+    ready: (page) => page.getByText('Nicio arie de repartizare').waitFor(),
+  },
+  {
+    name: 'apartment-group-form',
+    route: '/admin/apartment-groups',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByText('Nicio arie de repartizare').waitFor();
+      await page.getByRole('button', { name: 'Tronson nou' }).click();
+      await page.getByRole('dialog', { name: 'Tronson nou' }).getByRole('checkbox').first().waitFor();
+    },
+  },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
