@@ -86,9 +86,10 @@ TEST_F(DeclarationsTest, ALateDeclarationForAnEarlierMonthKeepsTheLatestCountInT
 
     // Distributions read persons from the parameter history: each declared month holds from its first day, and
     // the late September value ends where November's begins.
+    auto const parameters
+        = m_client->get("/api/v1/apartments/" + std::to_string(m_first) + "/parameters/history", m_admin).json;
     Json persons_parameter = Json::array();
-    for (auto const& item :
-        m_client->get("/api/v1/apartments/" + std::to_string(m_first) + "/parameters/history", m_admin).json["data"])
+    for (auto const& item : parameters["data"])
         if (item["param_key"] == "persons")
             persons_parameter.push_back({ item["valid_from"], item["valid_until"], item["value"] });
     EXPECT_EQ(persons_parameter, Json::parse(R"([["2023-09-01", "2023-10-31", 2], ["2023-11-01", null, 4]])"));
