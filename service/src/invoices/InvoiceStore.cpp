@@ -159,7 +159,7 @@ std::vector<Invoice> list_invoices(db::Connection& db, std::int64_t tenant_id, I
         condition += " AND i.status = ?";
         params.emplace_back(*filter.status);
     }
-    return select_invoices(db, condition + " ORDER BY i.issue_date DESC, i.id DESC", std::move(params));
+    return select_invoices(db, condition + " ORDER BY i.issue_date DESC, i.id DESC", params);
 }
 
 std::vector<Invoice> invoices_reaching(db::Connection& db, std::int64_t tenant_id, int year, int month)
