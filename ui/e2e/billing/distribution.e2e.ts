@@ -24,13 +24,12 @@ describe('the distribution screen', () => {
       ),
     );
 
-  it('previews every invoice of the demo month, adds up the gap of those by consumption, and names the invoice in a whole-invoice preview', async () => {
+  it('previews every invoice of the demo month, closes the month with the demo readings, and names the invoice in a whole-invoice preview', async () => {
     const { page, previews } = await openMonth();
-    // Nothing is read on the demo meters yet, so the two invoices by consumption do not reach the apartments.
-    await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
-    await page.getByText('10.752,86', { exact: true }).first().waitFor();
-    await expect.poll(() => page.getByText('Se închide', { exact: true }).count()).toBe(5);
-    await row(page, 'Apa Nova').getByText('Diferență').waitFor();
+    // The demo meters are read, so the invoices by consumption reach the apartments too and the month closes.
+    await page.getByText('Luna se închide.').waitFor();
+    await expect.poll(() => page.getByText('Se închide', { exact: true }).count()).toBe(7);
+    await row(page, 'Apa Nova').getByText('Se închide').waitFor();
     // Five invoices on their column plus the five lines of the other two.
     await expect.poll(() => previews.length).toBe(10);
     const whole = previews.filter((body) => 'provider_invoice_id' in body);
@@ -115,7 +114,7 @@ describe('the distribution screen', () => {
 
   it('splits an invoice into percentage slices whose sum is the invoice exactly', async () => {
     const { page } = await openMonth();
-    await row(page, 'Apa Nova').getByText('Diferență').waitFor();
+    await row(page, 'Apa Nova').getByText('Se închide').waitFor();
     await row(page, 'Apa Nova').dblclick();
     await page.getByRole('dialog', { name: 'Apă rece' }).getByRole('button', { name: 'Împarte pe coloane' }).click();
     const dialog = page.getByRole('dialog', { name: 'Împarte pe coloane' });

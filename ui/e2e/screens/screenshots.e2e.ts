@@ -120,14 +120,14 @@ const screens: Screen[] = [
     name: 'distribution',
     route: '/admin/distribution',
     account: 'demo.presedinte',
-    ready: (page) => page.getByText('Sumele nu ajung pe apartamente.').waitFor(),
+    ready: (page) => page.getByText('Luna se închide.').waitFor(),
   },
   {
     name: 'distribution-panel',
     route: '/admin/distribution',
     account: 'demo.presedinte',
     ready: async (page) => {
-      await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
+      await page.getByText('Luna se închide.').waitFor();
       await rowOf(page, 'Cheltuielile lunii', 'Apă caldă').dblclick();
       await page.getByRole('dialog').getByRole('table', { name: 'Sumele pe apartamente' }).waitFor();
     },
@@ -137,7 +137,7 @@ const screens: Screen[] = [
     route: '/admin/distribution',
     account: 'demo.presedinte',
     ready: async (page) => {
-      await page.getByText('Sumele nu ajung pe apartamente.').waitFor();
+      await page.getByText('Luna se închide.').waitFor();
       await rowOf(page, 'Cheltuielile lunii', 'Apa Nova').dblclick();
       await page.getByRole('button', { name: 'Adaugă linie' }).click();
       await page.getByRole('dialog', { name: 'Linie nouă de repartizare' }).getByText('Nealocat').waitFor();
