@@ -19,7 +19,7 @@ std::int64_t id_by_name(db::Connection& db, std::string const& table, std::int64
 
 std::string day_of(int year, int month, int day)
 {
-    char text[16];
+    char text[40]; // room for any int, so the compiler can see nothing is cut
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
     return text;
 }

@@ -109,7 +109,10 @@ void save(TenantRequest& call, Response& response, app::ServiceContext const& co
                 ? change["apartment_id"].get<std::int64_t>()
                 : std::int64_t { 0 };
             auto const key_name = change.value("param_key", Json());
-            auto const key = key_name.is_string() ? parse_parameter_key(key_name.get<std::string>()) : std::nullopt;
+            // A plain key and a flag rather than an optional: GCC 12 warns that the optional's payload may be unset.
+            auto const parsed = key_name.is_string() ? parse_parameter_key(key_name.get<std::string>()) : std::nullopt;
+            bool const known_key = parsed.has_value();
+            ParameterKey const key = parsed.value_or(ParameterKey::Persons);
             auto const value = ParameterValue::from_json(change.value("value", Json()));
             bool valid = true;
             if (apartment <= 0
@@ -117,7 +120,7 @@ void save(TenantRequest& call, Response& response, app::ServiceContext const& co
                 errors.add(prefix + "apartment_id", "Apartamentul nu este al asociației.");
                 valid = false;
             }
-            if (!key) {
+            if (!known_key) {
                 errors.add(prefix + "param_key", "Parametrul nu este cunoscut.");
                 continue;
             }
@@ -125,13 +128,12 @@ void save(TenantRequest& call, Response& response, app::ServiceContext const& co
                 errors.add(prefix + "value", "Scrie un număr.");
                 continue;
             }
-            if (auto const problem = value_problem(*key, *value)) {
+            if (auto const problem = value_problem(key, *value)) {
                 errors.add(prefix + "value", *problem);
                 continue;
             }
             if (valid)
-                writes.push_back(ParameterWrite {
-                    .apartment_id = apartment, .key = key.value_or(ParameterKey::Persons), .value = *value });
+                writes.push_back(ParameterWrite { .apartment_id = apartment, .key = key, .value = *value });
         }
     }
     body.finish();

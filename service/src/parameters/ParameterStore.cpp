@@ -74,13 +74,13 @@ void write_parameter(db::Connection& db, std::int64_t tenant_id, ParameterWrite 
 {
     std::string const key(info_of(change.key).name);
     db::Value const note_value = note ? db::Value(*note) : db::Value(nullptr);
-    db::Value const author = user_id ? db::Value(*user_id) : db::Value(nullptr);
     auto const same_start = db.query_int(
         "SELECT id FROM apartment_parameters WHERE apartment_id = ? AND param_key = ? AND valid_from = ?",
         { change.apartment_id, key, valid_from });
     if (same_start) {
         db.prepare("UPDATE apartment_parameters SET value = ?, note = ?, created_by = ?, created_at = ? WHERE id = ?")
-            .bind_all({ change.value.units(), note_value, author, now, *same_start })
+            .bind_all({ change.value.units(), note_value, user_id ? db::Value(*user_id) : db::Value(nullptr), now,
+                *same_start })
             .run();
         return;
     }
@@ -95,8 +95,8 @@ void write_parameter(db::Connection& db, std::int64_t tenant_id, ParameterWrite 
     db::Value const until = next.is_null(0) ? db::Value(nullptr) : db::Value(day_before(next.text(0)));
     db.prepare("INSERT INTO apartment_parameters (tenant_id, apartment_id, param_key, value, valid_from, valid_until, "
                "note, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bind_all(
-            { tenant_id, change.apartment_id, key, change.value.units(), valid_from, until, note_value, author, now })
+        .bind_all({ tenant_id, change.apartment_id, key, change.value.units(), valid_from, until, note_value,
+            user_id ? db::Value(*user_id) : db::Value(nullptr), now })
         .run();
 }
 
