@@ -1,24 +1,18 @@
 // Latency of one distribution preview (and of the month's overview) on an association of 2,000 apartments with
 // 40 invoices, asked over HTTP on loopback as the distribution screen asks it. Prints p50 and p99.
-#include "app/Clock.h"
-#include "app/ServiceApp.h"
-#include "auth/Accounts.h"
-#include "db/Connection.h"
+#include "BenchService.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <random>
-#include <thread>
 
 namespace {
 
 using nlohmann::json;
 using namespace treplinor;
+using bench::insert;
 
 constexpr int BUILDINGS = 10;
 constexpr int STAIRCASES_PER_BUILDING = 4;
@@ -26,40 +20,33 @@ constexpr int APARTMENTS_PER_STAIRCASE = 50;
 constexpr int INVOICES = 40;
 constexpr int YEAR = 2026;
 constexpr int MONTH = 3;
-constexpr char const* PASSWORD = "parola-de-masurat-1";
 constexpr char const* NOW = "2026-04-10T08:00:00Z";
-
-std::int64_t run(db::Connection& db, std::string const& sql, std::vector<db::Value> const& values)
-{
-    db.prepare(sql).bind_all(values).run();
-    return db.last_insert_id();
-}
 
 // The association, its apartments with parameters, two columns and the month's invoices (a quarter cut into lines).
 std::int64_t seed(db::Connection& db, std::int64_t user_id)
 {
     db::Transaction transaction(db);
     auto const tenant
-        = run(db, "INSERT INTO tenants (name, slug, created_at) VALUES ('Asociația Mare', 'mare', ?)", { NOW });
-    run(db, "INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, 'admin')", { tenant, user_id });
+        = insert(db, "INSERT INTO tenants (name, slug, created_at) VALUES ('Asociația Mare', 'mare', ?)", { NOW });
+    insert(db, "INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, 'admin')", { tenant, user_id });
     std::mt19937 random(2000);
     std::vector<std::int64_t> staircases;
     for (int b = 0; b < BUILDINGS; ++b) {
         auto const building
-            = run(db, "INSERT INTO buildings (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)",
+            = insert(db, "INSERT INTO buildings (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)",
                 { tenant, "Bloc " + std::to_string(b + 1), NOW, NOW });
         for (int s = 0; s < STAIRCASES_PER_BUILDING; ++s) {
-            auto const staircase = run(db,
+            auto const staircase = insert(db,
                 "INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
                 { tenant, building, "Scara " + std::to_string(s + 1), NOW, NOW });
             staircases.push_back(staircase);
             for (int a = 0; a < APARTMENTS_PER_STAIRCASE; ++a) {
-                auto const apartment = run(db,
+                auto const apartment = insert(db,
                     "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, person_count, surface_mp, "
                     "shares, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     { tenant, building, staircase, std::to_string(a + 1), std::int64_t(random() % 5),
                         std::int64_t(35'000 + random() % 60'000), std::int64_t(500), NOW, NOW });
-                run(db,
+                insert(db,
                     "INSERT INTO apartment_parameters (tenant_id, apartment_id, param_key, value, valid_from, "
                     "created_at) "
                     "VALUES (?, ?, 'persons', ?, '2026-01-01', ?)",
@@ -67,15 +54,15 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
             }
         }
     }
-    auto const column = run(db,
+    auto const column = insert(db,
         "INSERT INTO expense_categories (tenant_id, name, distribution_method, created_at, updated_at) "
         "VALUES (?, 'Salubritate', 'per_person', ?, ?)",
         { tenant, NOW, NOW });
     auto const provider
-        = run(db, "INSERT INTO providers (tenant_id, name, created_at, updated_at) VALUES (?, 'Furnizor', ?, ?)",
+        = insert(db, "INSERT INTO providers (tenant_id, name, created_at, updated_at) VALUES (?, 'Furnizor', ?, ?)",
             { tenant, NOW, NOW });
     for (int i = 0; i < INVOICES; ++i) {
-        auto const invoice = run(db,
+        auto const invoice = insert(db,
             "INSERT INTO provider_invoices (tenant_id, provider_id, expense_category_id, invoice_number, period_year, "
             "period_month, issue_date, amount_total, staircase_ids, created_at, updated_at) "
             "VALUES (?, ?, ?, ?, ?, ?, '2026-04-02', ?, ?, ?, ?)",
@@ -85,7 +72,7 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
                            : json({ staircases[static_cast<std::size_t>(i) % staircases.size()] }).dump(),
                 NOW, NOW });
         if (i % 4 == 0)
-            run(db,
+            insert(db,
                 "INSERT INTO distribution_lines (tenant_id, invoice_id, category_id, amount, scope_type, scope_id, "
                 "method, created_at, updated_at) VALUES (?, ?, ?, 50000, 'staircase', ?, 'per_apartment', ?, ?)",
                 { tenant, invoice, column, staircases[static_cast<std::size_t>(i) % staircases.size()], NOW, NOW });
@@ -94,61 +81,13 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
     return tenant;
 }
 
-struct Figures {
-    double p50, p99;
-};
-
-template<typename Call>
-Figures measure(int rounds, Call&& call)
-{
-    std::vector<double> milliseconds;
-    for (int i = 0; i < rounds; ++i) {
-        auto const start = std::chrono::steady_clock::now();
-        call();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    auto at = [&](double q) { return milliseconds[static_cast<std::size_t>(q * (milliseconds.size() - 1))]; };
-    return { at(0.50), at(0.99) };
-}
-
 }
 
 int main()
 {
-    auto const dir
-        = std::filesystem::temp_directory_path() / ("treplinor-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(dir);
-    app::SystemClock clock;
-    app::ServiceConfig config;
-    config.database_path = (dir / "bench.db").string();
-    config.port = 0;
-    config.worker_threads = 4;
-    config.password_cost = auth::PasswordCost::minimal();
-    auto service = std::make_unique<app::ServiceApp>(config, clock);
-    std::int64_t tenant = 0;
-    {
-        auto db = service->context().pool.acquire();
-        auto const user = auth::create_user(*db,
-            { .name = "Administrator",
-                .email = "admin@masurare.test",
-                .password_hash = service->context().hasher.hash(PASSWORD),
-                .privacy_accepted = true },
-            NOW);
-        tenant = seed(*db, user);
-    }
-    int const port = service->bind();
-    std::thread server([&] { service->run(); });
-
-    httplib::Client client("127.0.0.1", port);
-    auto const login = client.Post("/api/v1/auth/login",
-        json({ { "email", "admin@masurare.test" }, { "password", PASSWORD }, { "device_name", "bench" } }).dump(),
-        "application/json");
-    auto const signed_in = json::parse(login->body);
-    auto const token = (signed_in.contains("data") ? signed_in["data"] : signed_in)["token"].get<std::string>();
-    httplib::Headers const headers { { "Authorization", "Bearer " + token },
-        { "X-Tenant-ID", std::to_string(tenant) } };
+    bench::BenchService service(seed, NOW);
+    auto& client = service.client();
+    auto const& headers = service.headers();
 
     auto const overview = client.Get("/api/v1/distribution/overview?year=2026&month=3", headers);
     auto const expenses = json::parse(overview->body)["data"];
@@ -161,11 +100,11 @@ int main()
     auto const body = preview.dump();
 
     int failures = 0;
-    auto const preview_figures = measure(500, [&] {
+    auto const preview_figures = bench::measure(500, [&] {
         auto const reply = client.Post("/api/v1/distribution-lines/preview", headers, body, "application/json");
         failures += !reply || reply->status != 200;
     });
-    auto const overview_figures = measure(100, [&] {
+    auto const overview_figures = bench::measure(100, [&] {
         auto const reply = client.Get("/api/v1/distribution/overview?year=2026&month=3", headers);
         failures += !reply || reply->status != 200;
     });
@@ -178,9 +117,5 @@ int main()
     if (failures)
         std::printf("%d cereri nereușite\n", failures);
 
-    service->stop();
-    server.join();
-    service.reset();
-    std::filesystem::remove_all(dir);
     return failures == 0 ? 0 : 1;
 }

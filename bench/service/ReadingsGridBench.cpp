@@ -1,24 +1,18 @@
 // Latency of the meter readings grid on an association of 2,000 apartments with two meters each and two years of
 // monthly readings, asked over HTTP on loopback as the readings screen asks it. Prints p50 and p99.
-#include "app/Clock.h"
-#include "app/ServiceApp.h"
-#include "auth/Accounts.h"
-#include "db/Connection.h"
+#include "BenchService.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <random>
-#include <thread>
 
 namespace {
 
 using nlohmann::json;
 using namespace treplinor;
+using bench::insert;
 
 constexpr int BUILDINGS = 10;
 constexpr int STAIRCASES_PER_BUILDING = 4;
@@ -26,14 +20,7 @@ constexpr int APARTMENTS_PER_STAIRCASE = 50;
 constexpr int HISTORY_MONTHS = 24;
 constexpr int YEAR = 2026;
 constexpr int MONTH = 3;
-constexpr char const* PASSWORD = "parola-de-masurat-1";
 constexpr char const* NOW = "2026-03-20T08:00:00Z";
-
-std::int64_t run(db::Connection& db, std::string const& sql, std::vector<db::Value> const& values)
-{
-    db.prepare(sql).bind_all(values).run();
-    return db.last_insert_id();
-}
 
 // The association with its apartments, a cold and a hot water meter on each, their readings up to the month
 // (which two apartments in three already sent) and a convention on every twentieth apartment.
@@ -41,30 +28,30 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
 {
     db::Transaction transaction(db);
     auto const tenant
-        = run(db, "INSERT INTO tenants (name, slug, created_at) VALUES ('Asociația Mare', 'mare', ?)", { NOW });
-    run(db, "INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, 'admin')", { tenant, user_id });
+        = insert(db, "INSERT INTO tenants (name, slug, created_at) VALUES ('Asociația Mare', 'mare', ?)", { NOW });
+    insert(db, "INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, 'admin')", { tenant, user_id });
     std::vector<std::int64_t> utilities;
     for (auto const* name : { "Apă rece", "Apă caldă" })
-        utilities.push_back(run(db,
+        utilities.push_back(insert(db,
             "INSERT INTO utility_types (tenant_id, name, unit, created_at, updated_at) VALUES (?, ?, 'mc', ?, ?)",
             { tenant, std::string(name), NOW, NOW }));
     std::mt19937 random(2000);
     int count = 0;
     for (int b = 0; b < BUILDINGS; ++b) {
         auto const building
-            = run(db, "INSERT INTO buildings (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)",
+            = insert(db, "INSERT INTO buildings (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)",
                 { tenant, "Bloc " + std::to_string(b + 1), NOW, NOW });
         for (int s = 0; s < STAIRCASES_PER_BUILDING; ++s) {
-            auto const staircase = run(db,
+            auto const staircase = insert(db,
                 "INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)",
                 { tenant, building, "Scara " + std::to_string(s + 1), NOW, NOW });
             for (int a = 0; a < APARTMENTS_PER_STAIRCASE; ++a, ++count) {
-                auto const apartment = run(db,
+                auto const apartment = insert(db,
                     "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, person_count, created_at, "
                     "updated_at) VALUES (?, ?, ?, ?, 2, ?, ?)",
                     { tenant, building, staircase, std::to_string(a + 1), NOW, NOW });
                 for (auto const utility : utilities) {
-                    auto const meter = run(db,
+                    auto const meter = insert(db,
                         "INSERT INTO meters (tenant_id, apartment_id, utility_type_id, serial_number, install_date, "
                         "created_at, updated_at) VALUES (?, ?, ?, ?, '2023-01-01', ?, ?)",
                         { tenant, apartment, utility, "S" + std::to_string(utility) + "-" + std::to_string(apartment),
@@ -74,7 +61,7 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
                     for (int m = 0; m < months; ++m) {
                         int const ordinal = YEAR * 12 + MONTH - 1 - HISTORY_MONTHS + m;
                         std::int64_t const consumption = 1'000 + static_cast<std::int64_t>(random() % 8'000);
-                        run(db,
+                        insert(db,
                             "INSERT INTO meter_readings (tenant_id, meter_id, period_year, period_month, index_value, "
                             "previous_index, consumption, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                             { tenant, meter, std::int64_t { ordinal / 12 }, std::int64_t { ordinal % 12 + 1 },
@@ -83,7 +70,7 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
                     }
                 }
                 if (count % 20 == 0)
-                    run(db,
+                    insert(db,
                         "INSERT INTO consumption_conventions (tenant_id, apartment_id, utility_type_id, rule_type, "
                         "monthly_value, valid_from, reason, created_at, updated_at) "
                         "VALUES (?, ?, ?, 'fixed', 4000, '2026-01-01', 'Contor defect', ?, ?)",
@@ -95,61 +82,13 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
     return tenant;
 }
 
-struct Figures {
-    double p50, p99;
-};
-
-template<typename Call>
-Figures measure(int rounds, Call&& call)
-{
-    std::vector<double> milliseconds;
-    for (int i = 0; i < rounds; ++i) {
-        auto const start = std::chrono::steady_clock::now();
-        call();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    auto at = [&](double q) { return milliseconds[static_cast<std::size_t>(q * (milliseconds.size() - 1))]; };
-    return { at(0.50), at(0.99) };
-}
-
 }
 
 int main()
 {
-    auto const dir
-        = std::filesystem::temp_directory_path() / ("treplinor-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(dir);
-    app::SystemClock clock;
-    app::ServiceConfig config;
-    config.database_path = (dir / "bench.db").string();
-    config.port = 0;
-    config.worker_threads = 4;
-    config.password_cost = auth::PasswordCost::minimal();
-    auto service = std::make_unique<app::ServiceApp>(config, clock);
-    std::int64_t tenant = 0;
-    {
-        auto db = service->context().pool.acquire();
-        auto const user = auth::create_user(*db,
-            { .name = "Administrator",
-                .email = "admin@masurare.test",
-                .password_hash = service->context().hasher.hash(PASSWORD),
-                .privacy_accepted = true },
-            NOW);
-        tenant = seed(*db, user);
-    }
-    int const port = service->bind();
-    std::thread server([&] { service->run(); });
-
-    httplib::Client client("127.0.0.1", port);
-    auto const login = client.Post("/api/v1/auth/login",
-        json({ { "email", "admin@masurare.test" }, { "password", PASSWORD }, { "device_name", "bench" } }).dump(),
-        "application/json");
-    auto const signed_in = json::parse(login->body);
-    auto const token = (signed_in.contains("data") ? signed_in["data"] : signed_in)["token"].get<std::string>();
-    httplib::Headers const headers { { "Authorization", "Bearer " + token },
-        { "X-Tenant-ID", std::to_string(tenant) } };
+    bench::BenchService service(seed, NOW);
+    auto& client = service.client();
+    auto const& headers = service.headers();
 
     std::string const month = "year=" + std::to_string(YEAR) + "&month=" + std::to_string(MONTH);
     int failures = 0;
@@ -161,10 +100,11 @@ int main()
     auto const first_page = json::parse(get("/api/v1/meters/grid?" + month + "&limit=100&with_total=1"));
     auto const cursor = first_page["meta"]["next_cursor"].get<std::string>();
 
-    auto const first = measure(100, [&] { get("/api/v1/meters/grid?" + month + "&limit=100&with_total=1"); });
-    auto const next = measure(100, [&] { get("/api/v1/meters/grid?" + month + "&limit=100&after=" + cursor); });
-    auto const missing = measure(100, [&] { get("/api/v1/meters/grid?" + month + "&limit=100&status=missing"); });
-    auto const summary = measure(100, [&] { get("/api/v1/meters/grid/summary?" + month); });
+    auto const first = bench::measure(100, [&] { get("/api/v1/meters/grid?" + month + "&limit=100&with_total=1"); });
+    auto const next = bench::measure(100, [&] { get("/api/v1/meters/grid?" + month + "&limit=100&after=" + cursor); });
+    auto const missing
+        = bench::measure(100, [&] { get("/api/v1/meters/grid?" + month + "&limit=100&status=missing"); });
+    auto const summary = bench::measure(100, [&] { get("/api/v1/meters/grid/summary?" + month); });
     std::printf("Citiri contoare: %d apartamente, %s contoare, %d luni de citiri\n",
         BUILDINGS * STAIRCASES_PER_BUILDING * APARTMENTS_PER_STAIRCASE,
         json::parse(get("/api/v1/meters/grid/summary?" + month))["data"]["meters"].dump().c_str(), HISTORY_MONTHS);
@@ -175,9 +115,5 @@ int main()
     if (failures)
         std::printf("%d cereri nereușite\n", failures);
 
-    service->stop();
-    server.join();
-    service.reset();
-    std::filesystem::remove_all(dir);
     return failures == 0 ? 0 : 1;
 }

@@ -4,10 +4,11 @@
 #include "distribution/LineBody.h"
 #include "distribution/LineStore.h"
 #include "distribution/MonthOverview.h"
-#include "distribution/QueryValues.h"
 #include "invoices/InvoiceStore.h"
 #include "money/Scaled.h"
 #include "tenancy/TenantContext.h"
+#include "validation/PeriodFields.h"
+#include "validation/QueryValues.h"
 
 namespace treplinor::distribution {
 
@@ -22,20 +23,8 @@ namespace {
 
 constexpr char const* MODULE = "repartizare";
 
-FieldSpec const PERIOD_YEAR { .name = "period_year",
-    .type = FieldType::Integer,
-    .required = true,
-    .min = 2000,
-    .max = 2100,
-    .required_message = "Alege anul.",
-    .invalid_message = "Anul nu este valid." };
-FieldSpec const PERIOD_MONTH { .name = "period_month",
-    .type = FieldType::Integer,
-    .required = true,
-    .min = 1,
-    .max = 12,
-    .required_message = "Alege luna.",
-    .invalid_message = "Luna este între 1 și 12." };
+FieldSpec const PERIOD_YEAR = validation::period_year_field("period_year");
+FieldSpec const PERIOD_MONTH = validation::period_month_field("period_month");
 FieldSpec const INVOICE { .name = "provider_invoice_id", .type = FieldType::Reference };
 
 std::string now_text(app::ServiceContext const& context) { return app::iso_utc(context.clock.now()); }
@@ -52,7 +41,7 @@ invoices::Invoice owned_invoice(TenantRequest& call, std::optional<std::int64_t>
 
 void overview(TenantRequest& call, Response& response)
 {
-    auto const [year, month] = query_period(call.request);
+    auto const [year, month] = validation::query_period(call.request);
     response.json(200, { { "data", month_overview(call.db, call.tenant.tenant_id, year, month) } });
 }
 

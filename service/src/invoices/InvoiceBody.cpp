@@ -5,6 +5,7 @@
 #include "distribution/MonthDistributor.h"
 #include "validation/BodyReader.h"
 #include "validation/FieldValidation.h"
+#include "validation/PeriodFields.h"
 
 #include <algorithm>
 #include <array>
@@ -37,20 +38,9 @@ FieldSpec const NUMBER { .name = "invoice_number",
     .max_length = 50,
     .required_message = "Numărul facturii este obligatoriu.",
     .invalid_message = "Numărul facturii nu poate depăși 50 de caractere." };
-FieldSpec const YEAR { .name = "year",
-    .type = FieldType::Integer,
-    .required = true,
-    .min = 2000,
-    .max = 2100,
-    .required_message = "Alege anul de consum.",
-    .invalid_message = "Anul de consum nu este valid." };
-FieldSpec const MONTH { .name = "month",
-    .type = FieldType::Integer,
-    .required = true,
-    .min = 1,
-    .max = 12,
-    .required_message = "Alege luna de consum.",
-    .invalid_message = "Luna de consum este între 1 și 12." };
+FieldSpec const YEAR = validation::period_year_field("year", "Alege anul de consum.", "Anul de consum nu este valid.");
+FieldSpec const MONTH
+    = validation::period_month_field("month", "Alege luna de consum.", "Luna de consum este între 1 și 12.");
 FieldSpec const ISSUE_DATE { .name = "issue_date",
     .type = FieldType::Date,
     .required = true,

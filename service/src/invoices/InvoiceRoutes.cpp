@@ -4,11 +4,11 @@
 #include "distribution/Areas.h"
 #include "distribution/DistributionJson.h"
 #include "distribution/MonthDistributor.h"
-#include "distribution/QueryValues.h"
 #include "http/Paging.h"
 #include "invoices/InvoiceBody.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
+#include "validation/QueryValues.h"
 
 #include <algorithm>
 
@@ -47,14 +47,14 @@ void list(TenantRequest& call, Response& response, app::ServiceContext const& co
     http::ValidationErrors errors;
     auto const& request = call.request;
     InvoiceFilter filter;
-    if (auto const year = distribution::query_integer(request, "year", 2000, 2100, "Anul nu este valid.", errors))
+    if (auto const year = validation::query_year(request, errors))
         filter.year = static_cast<int>(*year);
-    if (auto const month = distribution::query_integer(request, "month", 1, 12, "Luna este între 1 și 12.", errors))
+    if (auto const month = validation::query_month(request, errors))
         filter.month = static_cast<int>(*month);
     filter.provider_id
-        = distribution::query_integer(request, "provider_id", 1, INT64_MAX, "Furnizorul nu este valid.", errors);
-    filter.expense_category_id = distribution::query_integer(
-        request, "expense_category_id", 1, INT64_MAX, "Categoria nu este validă.", errors);
+        = validation::query_integer(request, "provider_id", 1, INT64_MAX, "Furnizorul nu este valid.", errors);
+    filter.expense_category_id
+        = validation::query_integer(request, "expense_category_id", 1, INT64_MAX, "Categoria nu este validă.", errors);
     if (auto const status = request.query_value("status"); status && !status->empty())
         filter.status = *status;
     if (!errors.empty())
@@ -105,9 +105,9 @@ void check_duplicate(TenantRequest& call, Response& response)
     http::ValidationErrors errors;
     auto const& request = call.request;
     auto const provider
-        = distribution::query_integer(request, "provider_id", 1, INT64_MAX, "Furnizorul nu este valid.", errors);
+        = validation::query_integer(request, "provider_id", 1, INT64_MAX, "Furnizorul nu este valid.", errors);
     auto const exclude
-        = distribution::query_integer(request, "exclude_id", 1, INT64_MAX, "Factura nu este validă.", errors);
+        = validation::query_integer(request, "exclude_id", 1, INT64_MAX, "Factura nu este validă.", errors);
     std::optional<std::int64_t> amount;
     if (auto const text = request.query_value("amount_total"); text && !text->empty()) {
         if (auto const parsed = money::Money::parse(*text))

@@ -2,12 +2,12 @@
 
 #include "billing/ClosedMonths.h"
 #include "distribution/Areas.h"
-#include "distribution/QueryValues.h"
 #include "http/ApiError.h"
 #include "meters/Conventions.h"
 #include "money/Scaled.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
+#include "validation/QueryValues.h"
 
 #include <algorithm>
 #include <charconv>
@@ -173,9 +173,9 @@ void answer_list(TenantRequest& call, Response& response, app::ServiceContext co
     auto const& request = call.request;
     if (!filter.apartment_id)
         filter.apartment_id
-            = distribution::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
+            = validation::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
     filter.utility_type_id
-        = distribution::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
+        = validation::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
     auto const status = request.query_value("status").value_or("");
     if (!status.empty() && status != "active" && status != "scheduled" && status != "ended" && status != "all")
         errors.add("status", "Starea aleasă nu este permisă.");
@@ -582,10 +582,10 @@ void remove_convention(TenantRequest& call, Response& response)
 void effective(TenantRequest& call, Response& response)
 {
     auto const& request = call.request;
-    auto const [year, month] = distribution::query_period(request);
+    auto const [year, month] = validation::query_period(request);
     http::ValidationErrors errors;
     auto const utility
-        = distribution::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
+        = validation::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
     if (!utility && !errors.has("utility_type_id"))
         errors.add("utility_type_id", "Alege utilitatea.");
     if (!errors.empty())
@@ -618,16 +618,16 @@ void consumptions(TenantRequest& call, Response& response, app::ServiceContext c
 {
     auto const& request = call.request;
     http::ValidationErrors errors;
-    auto const year = distribution::query_integer(request, "year", 2000, 2100, "Anul nu este valid.", errors);
-    auto const month = distribution::query_integer(request, "month", 1, 12, "Luna este între 1 și 12.", errors);
+    auto const year = validation::query_year(request, errors);
+    auto const month = validation::query_month(request, errors);
     auto const apartment
-        = distribution::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
+        = validation::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
     auto const utility
-        = distribution::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
+        = validation::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
     auto const months
-        = distribution::query_integer(request, "months", 1, 36, "Perioada nu este validă.", errors).value_or(1);
+        = validation::query_integer(request, "months", 1, 36, "Perioada nu este validă.", errors).value_or(1);
     auto const per_page
-        = distribution::query_integer(request, "per_page", 1, 5000, "Numărul de rânduri nu este valid.", errors)
+        = validation::query_integer(request, "per_page", 1, 5000, "Numărul de rânduri nu este valid.", errors)
               .value_or(5000);
     if (!errors.empty())
         throw ApiError::validation(errors);
@@ -668,9 +668,9 @@ void history(TenantRequest& call, Response& response, app::ServiceContext const&
     auto const& request = call.request;
     http::ValidationErrors errors;
     auto const apartment_id
-        = distribution::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
+        = validation::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
     auto const months
-        = distribution::query_integer(request, "months", 1, 36, "Perioada nu este validă.", errors).value_or(12);
+        = validation::query_integer(request, "months", 1, 36, "Perioada nu este validă.", errors).value_or(12);
     if (!apartment_id && !errors.has("apartment_id"))
         errors.add("apartment_id", "Alege apartamentul.");
     if (!errors.empty())

@@ -1,7 +1,6 @@
 #include "meters/MeterRoutes.h"
 
 #include "distribution/Areas.h"
-#include "distribution/QueryValues.h"
 #include "http/Paging.h"
 #include "meters/ConventionRoutes.h"
 #include "meters/MeterStore.h"
@@ -9,6 +8,8 @@
 #include "money/Scaled.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
+#include "validation/PeriodFields.h"
+#include "validation/QueryValues.h"
 
 #include <algorithm>
 
@@ -64,20 +65,8 @@ FieldSpec index_field(std::string name, bool required, std::string const& messag
 
 FieldSpec const INITIAL_INDEX
     = index_field("initial_index", false, "Indexul inițial trebuie să fie un număr, 0 sau mai mare.");
-FieldSpec const YEAR { .name = "year",
-    .type = FieldType::Integer,
-    .required = true,
-    .min = 2000,
-    .max = 2100,
-    .required_message = "Alege anul.",
-    .invalid_message = "Anul nu este valid." };
-FieldSpec const MONTH { .name = "month",
-    .type = FieldType::Integer,
-    .required = true,
-    .min = 1,
-    .max = 12,
-    .required_message = "Alege luna.",
-    .invalid_message = "Luna este între 1 și 12." };
+FieldSpec const YEAR = validation::period_year_field("year");
+FieldSpec const MONTH = validation::period_month_field("month");
 FieldSpec const CONFIRM_JUMP { .name = "confirm_jump", .type = FieldType::Boolean };
 FieldSpec const RESET { .name = "reset", .type = FieldType::Boolean };
 FieldSpec const RESET_REASON { .name = "reset_reason", .max_length = 255 };
@@ -150,9 +139,9 @@ void list_meters(TenantRequest& call, Response& response)
     http::ValidationErrors errors;
     auto const& request = call.request;
     auto const apartment
-        = distribution::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
+        = validation::query_integer(request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
     auto const utility
-        = distribution::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
+        = validation::query_integer(request, "utility_type_id", 1, INT64_MAX, "Utilitatea nu este validă.", errors);
     auto const status = request.query_value("status").value_or("active");
     if (status != "active" && status != "inactive" && status != "all")
         errors.add("status", "Starea aleasă nu este permisă.");
@@ -431,8 +420,8 @@ void list_readings(TenantRequest& call, Response& response)
 {
     auto const meter = owned_meter(call);
     http::ValidationErrors errors;
-    auto const year = distribution::query_integer(call.request, "year", 2000, 2100, "Anul nu este valid.", errors);
-    auto const month = distribution::query_integer(call.request, "month", 1, 12, "Luna este între 1 și 12.", errors);
+    auto const year = validation::query_year(call.request, errors);
+    auto const month = validation::query_month(call.request, errors);
     if (!errors.empty())
         throw ApiError::validation(errors);
     auto const page = http::page_request(call.request);

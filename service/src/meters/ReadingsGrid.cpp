@@ -2,13 +2,14 @@
 
 #include "billing/ClosedMonths.h"
 #include "db/TextFold.h"
-#include "distribution/QueryValues.h"
 #include "http/ApiError.h"
 #include "meters/Conventions.h"
 #include "meters/MeterStore.h"
 #include "money/Scaled.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
+#include "validation/PeriodFields.h"
+#include "validation/QueryValues.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,7 +92,7 @@ std::optional<RowKey> parse_cursor(std::string const& text)
 std::optional<std::int64_t> optional_query_id(
     http::Request const& request, std::string const& name, std::string const& message, http::ValidationErrors& errors)
 {
-    return distribution::query_integer(request, name, 1, INT64_MAX, message, errors);
+    return validation::query_integer(request, name, 1, INT64_MAX, message, errors);
 }
 
 GridFilter read_filter(http::Request const& request, http::ValidationErrors& errors)
@@ -112,7 +113,7 @@ GridFilter read_filter(http::Request const& request, http::ValidationErrors& err
 
 Period query_month(http::Request const& request)
 {
-    auto const [year, month] = distribution::query_period(request);
+    auto const [year, month] = validation::query_period(request);
     return { year, month };
 }
 
@@ -229,10 +230,10 @@ void grid_page(TenantRequest& call, Response& response)
     auto const period = query_month(request);
     http::ValidationErrors errors;
     auto const filter = read_filter(request, errors);
-    auto const limit = distribution::query_integer(request, "limit", 1, MAX_LIMIT, "Limita nu este validă.", errors)
+    auto const limit = validation::query_integer(request, "limit", 1, MAX_LIMIT, "Limita nu este validă.", errors)
                            .value_or(DEFAULT_LIMIT);
     auto const offset
-        = distribution::query_integer(request, "offset", 0, INT64_MAX, "Poziția nu este validă.", errors).value_or(0);
+        = validation::query_integer(request, "offset", 0, INT64_MAX, "Poziția nu este validă.", errors).value_or(0);
     std::optional<RowKey> after;
     if (auto const cursor = request.query_value("after"); cursor && !cursor->empty()) {
         after = parse_cursor(*cursor);
@@ -353,7 +354,7 @@ void first_missing(TenantRequest& call, Response& response)
     http::ValidationErrors errors;
     auto filter = read_filter(request, errors);
     auto const after
-        = distribution::query_integer(request, "after_offset", -1, INT64_MAX, "Poziția nu este validă.", errors)
+        = validation::query_integer(request, "after_offset", -1, INT64_MAX, "Poziția nu este validă.", errors)
               .value_or(-1);
     if (!errors.empty())
         throw ApiError::validation(errors);
@@ -368,20 +369,8 @@ void first_missing(TenantRequest& call, Response& response)
     response.json(200, { { "data", nullptr } });
 }
 
-validation::FieldSpec const IMPORT_YEAR { .name = "year",
-    .type = validation::FieldType::Integer,
-    .required = true,
-    .min = 2000,
-    .max = 2100,
-    .required_message = "Alege anul.",
-    .invalid_message = "Anul nu este valid." };
-validation::FieldSpec const IMPORT_MONTH { .name = "month",
-    .type = validation::FieldType::Integer,
-    .required = true,
-    .min = 1,
-    .max = 12,
-    .required_message = "Alege luna.",
-    .invalid_message = "Luna este între 1 și 12." };
+validation::FieldSpec const IMPORT_YEAR = validation::period_year_field("year");
+validation::FieldSpec const IMPORT_MONTH = validation::period_month_field("month");
 constexpr std::size_t MAX_IMPORT_ROWS = 5000;
 
 // A non-negative quantity of a row, or an error text.

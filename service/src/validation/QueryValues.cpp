@@ -1,8 +1,8 @@
-#include "distribution/QueryValues.h"
+#include "validation/QueryValues.h"
 
 #include <charconv>
 
-namespace treplinor::distribution {
+namespace treplinor::validation {
 
 std::optional<std::int64_t> query_integer(http::Request const& request, std::string const& name, std::int64_t min,
     std::int64_t max, std::string const& message, http::ValidationErrors& errors)
@@ -19,12 +19,24 @@ std::optional<std::int64_t> query_integer(http::Request const& request, std::str
     return value;
 }
 
+std::optional<std::int64_t> query_year(
+    http::Request const& request, http::ValidationErrors& errors, std::string const& name)
+{
+    return query_integer(request, name, FIRST_YEAR, LAST_YEAR, "Anul nu este valid.", errors);
+}
+
+std::optional<std::int64_t> query_month(
+    http::Request const& request, http::ValidationErrors& errors, std::string const& name)
+{
+    return query_integer(request, name, 1, 12, "Luna este între 1 și 12.", errors);
+}
+
 std::pair<int, int> query_period(
     http::Request const& request, std::string const& year_key, std::string const& month_key)
 {
     http::ValidationErrors errors;
-    auto const year = query_integer(request, year_key, 2000, 2100, "Anul nu este valid.", errors);
-    auto const month = query_integer(request, month_key, 1, 12, "Luna este între 1 și 12.", errors);
+    auto const year = query_year(request, errors, year_key);
+    auto const month = query_month(request, errors, month_key);
     if (!year && !errors.has(year_key))
         errors.add(year_key, "Alege anul.");
     if (!month && !errors.has(month_key))
