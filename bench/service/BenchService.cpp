@@ -41,47 +41,47 @@ Figures measure(int rounds, std::function<void()> const& call)
 }
 
 BenchService::BenchService(Seed const& seed, std::string const& now)
-    : dir_(std::filesystem::temp_directory_path() / ("treplinor-bench-" + std::to_string(std::random_device()())))
+    : m_dir(std::filesystem::temp_directory_path() / ("treplinor-bench-" + std::to_string(std::random_device()())))
 {
-    std::filesystem::create_directories(dir_);
+    std::filesystem::create_directories(m_dir);
     app::ServiceConfig config;
-    config.database_path = (dir_ / "bench.db").string();
+    config.database_path = (m_dir / "bench.db").string();
     config.port = 0;
     config.worker_threads = 4;
     config.password_cost = auth::PasswordCost::minimal();
-    service_ = std::make_unique<app::ServiceApp>(config, clock_);
+    m_service = std::make_unique<app::ServiceApp>(config, m_clock);
     std::int64_t tenant = 0;
     {
-        auto db = service_->context().pool.acquire();
+        auto db = m_service->context().pool.acquire();
         auto const user = auth::create_user(*db,
             { .name = "Administrator",
                 .email = EMAIL,
-                .password_hash = service_->context().hasher.hash(PASSWORD),
+                .password_hash = m_service->context().hasher.hash(PASSWORD),
                 .privacy_accepted = true },
             now);
         tenant = seed(*db, user);
     }
-    int const port = service_->bind();
-    server_ = std::thread([this] { service_->run(); });
+    int const port = m_service->bind();
+    m_server = std::thread([this] { m_service->run(); });
 
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", port);
-    auto const login = client_->Post("/api/v1/auth/login",
+    m_client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    auto const login = m_client->Post("/api/v1/auth/login",
         nlohmann::json({ { "email", EMAIL }, { "password", PASSWORD }, { "device_name", "bench" } }).dump(),
         "application/json");
     if (!login || login->status != 200)
         throw std::runtime_error("the benchmark could not sign in");
     auto const signed_in = nlohmann::json::parse(login->body);
     auto const token = (signed_in.contains("data") ? signed_in["data"] : signed_in)["token"].get<std::string>();
-    headers_ = { { "Authorization", "Bearer " + token }, { "X-Tenant-ID", std::to_string(tenant) } };
+    m_headers = { { "Authorization", "Bearer " + token }, { "X-Tenant-ID", std::to_string(tenant) } };
 }
 
 BenchService::~BenchService()
 {
-    client_.reset();
-    service_->stop();
-    server_.join();
-    service_.reset();
-    std::filesystem::remove_all(dir_);
+    m_client.reset();
+    m_service->stop();
+    m_server.join();
+    m_service.reset();
+    std::filesystem::remove_all(m_dir);
 }
 
 }

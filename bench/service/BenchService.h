@@ -40,16 +40,16 @@ public:
     BenchService(BenchService const&) = delete;
     BenchService& operator=(BenchService const&) = delete;
 
-    httplib::Client& client() { return *client_; }
-    httplib::Headers const& headers() const { return headers_; }
+    httplib::Client& client() { return *m_client; }
+    httplib::Headers const& headers() const { return m_headers; }
 
 private:
-    std::filesystem::path dir_;
-    app::SystemClock clock_;
-    std::unique_ptr<app::ServiceApp> service_;
-    std::thread server_;
-    std::unique_ptr<httplib::Client> client_;
-    httplib::Headers headers_;
+    std::filesystem::path m_dir;
+    app::SystemClock m_clock;
+    std::unique_ptr<app::ServiceApp> m_service;
+    std::thread m_server;
+    std::unique_ptr<httplib::Client> m_client;
+    httplib::Headers m_headers;
 };
 
 }
