@@ -9,6 +9,7 @@
 #include "validation/FieldValidation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -70,6 +71,14 @@ public:
             m_from.append(" LEFT JOIN ").append(relation.table).append(" AS ").append(alias).append(" ON ");
             m_from.append(alias).append(".id = t.").append(relation.foreign_key);
             m_from.append(" AND ").append(alias).append(".tenant_id = t.tenant_id");
+        }
+        for (auto const& field : m_spec.fields)
+            m_field_keys.push_back(json_key(field.name));
+        for (auto const& relation : m_spec.relations) {
+            std::vector<std::string> keys { json_key(relation.name), json_key(relation.label_column) };
+            for (auto const& column : relation.extra_columns)
+                keys.push_back(json_key(column));
+            m_relation_keys.push_back(std::move(keys));
         }
     }
 
@@ -156,15 +165,19 @@ public:
         rows_params.emplace_back(page.offset());
         auto stmt = call.db.prepare(m_select + m_from + where + order + m_dialect.page_clause());
         stmt.bind_all(rows_params);
-        std::string rows = "[";
+        std::string answer;
+        answer.reserve(m_page_size_hint.load(std::memory_order_relaxed) + 256);
+        answer += "{\"data\":[";
         std::int64_t count = 0;
         while (stmt.step()) {
             if (count++)
-                rows.push_back(',');
-            append_row(rows, stmt);
+                answer.push_back(',');
+            append_row(answer, stmt);
         }
-        rows.push_back(']');
-        response.json_text(200, http::paged_answer(rows, count, page, total));
+        answer.push_back(']');
+        http::append_page_meta(answer, count, page, total);
+        m_page_size_hint.store(answer.size(), std::memory_order_relaxed);
+        response.json_text(200, std::move(answer));
     }
 
     void show(TenantRequest& call, Response& response) const
@@ -343,13 +356,16 @@ private:
             money::append_decimal(out, stmt.int64(column), validation::decimals_of(field));
             break;
         case FieldType::IdList:
-            out += stmt.text(column);
+            out += stmt.text_view(column);
             break; // stored as JSON text we wrote
         default:
-            http::append_json_string(out, stmt.text(column));
+            http::append_json_string(out, stmt.text_view(column));
             break;
         }
     }
+
+    // `,"name":`, written once per collection: a list page writes each key fifty times.
+    static std::string json_key(std::string const& name) { return ",\"" + name + "\":"; }
 
     // Rows are written straight to JSON text: lists are the hot path and a tree per row costs more than the query.
     void append_row(std::string& out, db::Statement& stmt) const
@@ -357,31 +373,32 @@ private:
         out += "{\"id\":";
         http::append_json_integer(out, stmt.int64(0));
         int column = 1;
-        for (auto const& field : m_spec.fields) {
-            out += ",\"" + field.name + "\":";
-            append_value(out, field, stmt, column++);
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+            out += m_field_keys[i];
+            append_value(out, m_spec.fields[i], stmt, column++);
         }
         out += ",\"created_at\":";
-        http::append_json_string(out, stmt.text(column++));
+        http::append_json_string(out, stmt.text_view(column++));
         out += ",\"updated_at\":";
-        http::append_json_string(out, stmt.text(column++));
-        for (auto const& relation : m_spec.relations) {
-            out += ",\"" + relation.name + "\":";
-            auto const width = 2 + static_cast<int>(relation.extra_columns.size());
+        http::append_json_string(out, stmt.text_view(column++));
+        for (std::size_t r = 0; r < m_spec.relations.size(); ++r) {
+            auto const& keys = m_relation_keys[r];
+            out += keys[0];
+            auto const width = static_cast<int>(keys.size());
             if (stmt.is_null(column)) {
                 out += "null";
             } else {
                 out += "{\"id\":";
                 http::append_json_integer(out, stmt.int64(column));
-                out += ",\"" + relation.label_column + "\":";
-                http::append_json_string(out, stmt.text(column + 1));
-                for (std::size_t i = 0; i < relation.extra_columns.size(); ++i) {
-                    auto const at = column + 2 + static_cast<int>(i);
-                    out += ",\"" + relation.extra_columns[i] + "\":";
+                out += keys[1];
+                http::append_json_string(out, stmt.text_view(column + 1));
+                for (std::size_t i = 2; i < keys.size(); ++i) {
+                    auto const at = column + static_cast<int>(i);
+                    out += keys[i];
                     if (stmt.is_null(at))
                         out += "null";
                     else
-                        http::append_json_string(out, stmt.text(at));
+                        http::append_json_string(out, stmt.text_view(at));
                 }
                 out += "}";
             }
@@ -514,6 +531,9 @@ private:
     std::string m_insert;
     std::string m_update;
     std::string m_stored;
+    std::vector<std::string> m_field_keys;
+    std::vector<std::vector<std::string>> m_relation_keys; // the relation's own key, its label's, its extras'
+    mutable std::atomic<std::size_t> m_page_size_hint { 4096 }; // the last list answer's length, to reserve once
 };
 
 }

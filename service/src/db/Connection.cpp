@@ -94,6 +94,14 @@ std::string Statement::text(int index) const
         : std::string();
 }
 
+std::string_view Statement::text_view(int index) const
+{
+    auto const* p = sqlite3_column_text(m_stmt, index);
+    return p ? std::string_view(
+               reinterpret_cast<char const*>(p), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, index)))
+             : std::string_view();
+}
+
 Value Statement::value(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {

@@ -53,6 +53,8 @@ public:
     std::int64_t int64(int index) const;
     double real(int index) const;
     std::string text(int index) const;
+    // The column's text without a copy; valid until the cursor moves.
+    std::string_view text_view(int index) const;
     Value value(int index) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "http/Paging.h"
 
 #include "http/ApiError.h"
+#include "http/JsonText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,20 +42,32 @@ PageRequest page_request(Request const& request)
 std::string paged_answer(
     std::string const& rows_array, std::int64_t row_count, PageRequest const& page, std::int64_t total)
 {
-    auto const last_page = std::max<std::int64_t>(1, (total + page.per_page - 1) / page.per_page);
-    auto const number = [](std::int64_t value) { return std::to_string(value); };
     std::string answer;
     answer.reserve(rows_array.size() + 160);
     answer += "{\"data\":";
     answer += rows_array;
-    answer += ",\"current_page\":" + number(page.page);
-    answer += ",\"last_page\":" + number(last_page);
-    answer += ",\"per_page\":" + number(page.per_page);
-    answer += ",\"total\":" + number(total);
-    answer += ",\"from\":" + (row_count ? number(page.offset() + 1) : std::string("null"));
-    answer += ",\"to\":" + (row_count ? number(page.offset() + row_count) : std::string("null"));
-    answer += "}";
+    append_page_meta(answer, row_count, page, total);
     return answer;
+}
+
+void append_page_meta(std::string& answer, std::int64_t row_count, PageRequest const& page, std::int64_t total)
+{
+    auto const last_page = std::max<std::int64_t>(1, (total + page.per_page - 1) / page.per_page);
+    auto const number = [&](char const* key, std::int64_t value) {
+        answer += key;
+        append_json_integer(answer, value);
+    };
+    number(",\"current_page\":", page.page);
+    number(",\"last_page\":", last_page);
+    number(",\"per_page\":", page.per_page);
+    number(",\"total\":", total);
+    if (row_count) {
+        number(",\"from\":", page.offset() + 1);
+        number(",\"to\":", page.offset() + row_count);
+    } else {
+        answer += ",\"from\":null,\"to\":null";
+    }
+    answer += "}";
 }
 
 }

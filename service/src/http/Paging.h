@@ -23,4 +23,8 @@ PageRequest page_request(Request const& request);
 std::string paged_answer(
     std::string const& rows_array, std::int64_t row_count, PageRequest const& page, std::int64_t total);
 
+// Writes what follows the rows of a paged answer whose text so far is `{"data":[...]`, so a large list is not
+// copied into a second string.
+void append_page_meta(std::string& answer, std::int64_t row_count, PageRequest const& page, std::int64_t total);
+
 }
