@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../../core/ApiError';
-import type { GridMeter, GridRow, SummaryUtility } from '../../../domain/meters/meterTypes';
+import type { GridMeter, GridPage, GridRow, SummaryUtility } from '../../../domain/meters/meterTypes';
 import {
   columnGroups,
   commitText,
@@ -13,6 +13,8 @@ import {
   typeTotals,
   type Entries,
 } from './readingsEntry';
+import { checkCorrection, isLargeJump } from './correctionForm';
+import { displayItems, GridPager } from './gridPager';
 import { runSave, saveReport, type SaveCalls } from './saveRun';
 
 const meter = (id: number, u: number, slot: number, extra: Partial<GridMeter> = {}): GridMeter => ({ id, u, slot, old_index: 120.5, ...extra });
@@ -200,3 +202,64 @@ describe('saving', () => {
   });
 });
 
+
+describe('loading the grid in pages', () => {
+  const rowsOf = (page: number, count: number) => Array.from({ length: count }, (_, i) => row(String(page * 100 + i + 1), []));
+
+  it('follows the cursor of the previous page, else asks by offset, and drops answers of an older generation', async () => {
+    const asked: [number, string | null, number, boolean][] = [];
+    const answers: ((page: GridPage) => void)[] = [];
+    const pager = new GridPager(
+      (request) => {
+        asked.push([request.page, request.after, request.offset, request.withTotal]);
+        return new Promise((resolve) => answers.push(resolve));
+      },
+      () => {},
+    );
+    pager.reset();
+    answers.shift()?.({ rows: rowsOf(0, 100), nextCursor: 'c1', total: 350, groups: null });
+    await Promise.resolve();
+    await Promise.resolve();
+    pager.ensureRange(150, 160);
+    expect(asked).toEqual([
+      [0, null, 0, true],
+      [1, 'c1', 100, false],
+      [2, null, 200, false],
+    ]);
+    pager.reset();
+    answers.shift()?.({ rows: rowsOf(1, 100), nextCursor: 'c2', total: null, groups: null });
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(pager.row(100)).toBeUndefined();
+  });
+
+  it('puts a header before each group and keeps rows beyond the groups', () => {
+    const items = displayItems(3, [{ building: 'A', staircase: '1', count: 2, missing: 0 }]);
+    expect(items.map((item) => (item.kind === 'group' ? 'G' : item.ordinal))).toEqual(['G', 0, 1, 2]);
+  });
+});
+
+describe('the correction dialog', () => {
+  const values = { index: '150', reason: '', reset: false, resetReason: '', resetStart: '', confirmJump: false };
+
+  it.each([
+    [{ index: 'x' }, false, 'index'],
+    [{ index: '-1' }, false, 'index'],
+    [{ reset: true, resetReason: ' ab ' }, false, 'resetReason'],
+    [{ reason: 'ok' }, true, 'reason'],
+  ])('refuses %j', (change, existing, field) => {
+    expect(checkCorrection({ ...values, ...change }, existing)).toMatchObject({ ok: false, field });
+  });
+
+  it('sends the reset with its trimmed reason and a start of 0 when none is valid', () => {
+    expect(checkCorrection({ ...values, index: '3,5', reset: true, resetReason: ' contor nou ', resetStart: 'x', confirmJump: true }, false)).toEqual({
+      ok: true,
+      body: { index_value: 3.5, reset: true, reset_reason: 'contor nou', reset_initial_index: 0, confirm_jump: true },
+    });
+    expect(checkCorrection({ ...values, reason: 'greșit citit' }, true)).toEqual({ ok: true, body: { index_value: 150, reset: false } });
+  });
+
+  it('knows the large-jump refusal by its code', () => {
+    expect(isLargeJump(new ApiError('Consum mare', 422, { code: 'jump_large' }))).toBe(true);
+    expect(isLargeJump(new ApiError('Consum mare', 422, { code: 'other' }))).toBe(false);
+  });
+});
