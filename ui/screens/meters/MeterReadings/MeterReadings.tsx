@@ -475,24 +475,26 @@ export function MeterReadings() {
         subtitle="Indexul lunii pentru fiecare apartament."
         actions={
           <>
-            <Select
-              aria-label="Luna"
-              value={period.month}
-              options={MONTH_NAMES.map((name, index) => ({ value: index + 1, label: name }))}
-              onChange={(value) => changePeriod({ year: period.year, month: Number(value) })}
-            />
-            <Select
-              aria-label="An"
-              value={period.year}
-              options={yearChoices(period.year).map((value) => ({ value, label: String(value) }))}
-              onChange={(value) => changePeriod({ year: Number(value), month: period.month })}
-            />
             <Button variant="ghost" icon="refresh" onClick={() => (unsaved > 0 ? setAsking({ kind: 'reload' }) : void reloadAll())}>
               Reîncarcă
             </Button>
           </>
         }
       />
+      <div className="readings-period">
+        <Select
+          aria-label="Luna"
+          value={period.month}
+          options={MONTH_NAMES.map((name, index) => ({ value: index + 1, label: name }))}
+          onChange={(value) => changePeriod({ year: period.year, month: Number(value) })}
+        />
+        <Select
+          aria-label="An"
+          value={period.year}
+          options={yearChoices(period.year).map((value) => ({ value, label: String(value) }))}
+          onChange={(value) => changePeriod({ year: Number(value), month: period.month })}
+        />
+      </div>
       {data && (
         <div className="readings-summary">
           <p className="readings-summary__line">
