@@ -522,54 +522,56 @@ export function MeterReadings() {
           </div>
         </div>
       )}
-      <FilterBar
-        trailing={
-          unsaved > 0 ? <span className="readings-unsaved">{countLabel(unsaved, 'citire de salvat', 'citiri de salvat')}</span> : undefined
-        }
-      >
-        <Select
-          size="sm"
-          aria-label="Bloc"
-          value={filters.building_id ?? ''}
-          options={[{ value: '', label: 'Toate blocurile' }, ...(data?.buildings ?? []).map((item) => ({ value: item.id, label: item.name }))]}
-          onChange={(value) => changeFilters({ building_id: value === '' ? null : Number(value), staircase_id: null })}
-        />
-        <Select
-          size="sm"
-          aria-label="Scară"
-          value={filters.staircase_id ?? ''}
-          options={[{ value: '', label: 'Toate scările' }, ...staircaseOptions]}
-          onChange={(value) => changeFilters({ staircase_id: value === '' ? null : Number(value) })}
-        />
-        <Select
-          size="sm"
-          aria-label="Tip contor"
-          value={filters.utility_type_id ?? ''}
-          options={[{ value: '', label: 'Toate contoarele' }, ...(data?.utility_options ?? []).map((item) => ({ value: item.id, label: item.name || 'Contor' }))]}
-          onChange={(value) => changeFilters({ utility_type_id: value === '' ? null : Number(value) })}
-        />
-        <SearchField ref={searchRef} value={searchText} shortcut="/" width={200} placeholder="Apartament sau serie" onInput={setSearchText} />
-        <Select
-          size="sm"
-          aria-label="Stare"
-          value={filters.status ?? ''}
-          options={STATUS_OPTIONS}
-          onChange={(value) => changeFilters({ status: value as GridStatus | '' })}
-        />
-        {activeFilters > 0 && (
-          <Button
-            variant="ghost"
+      <div className="readings-filters">
+        <FilterBar
+          trailing={
+            unsaved > 0 ? <span className="readings-unsaved">{countLabel(unsaved, 'citire de salvat', 'citiri de salvat')}</span> : undefined
+          }
+        >
+          <Select
             size="sm"
-            icon="x"
-            onClick={() => {
-              setSearchText('');
-              changeFilters(NO_FILTERS);
-            }}
-          >
-            Șterge filtrele ({activeFilters})
-          </Button>
-        )}
-      </FilterBar>
+            aria-label="Bloc"
+            value={filters.building_id ?? ''}
+            options={[{ value: '', label: 'Toate blocurile' }, ...(data?.buildings ?? []).map((item) => ({ value: item.id, label: item.name }))]}
+            onChange={(value) => changeFilters({ building_id: value === '' ? null : Number(value), staircase_id: null })}
+          />
+          <Select
+            size="sm"
+            aria-label="Scară"
+            value={filters.staircase_id ?? ''}
+            options={[{ value: '', label: 'Toate scările' }, ...staircaseOptions]}
+            onChange={(value) => changeFilters({ staircase_id: value === '' ? null : Number(value) })}
+          />
+          <Select
+            size="sm"
+            aria-label="Tip contor"
+            value={filters.utility_type_id ?? ''}
+            options={[{ value: '', label: 'Toate contoarele' }, ...(data?.utility_options ?? []).map((item) => ({ value: item.id, label: item.name || 'Contor' }))]}
+            onChange={(value) => changeFilters({ utility_type_id: value === '' ? null : Number(value) })}
+          />
+          <SearchField ref={searchRef} value={searchText} shortcut="/" width={200} placeholder="Apartament sau serie" onInput={setSearchText} />
+          <Select
+            size="sm"
+            aria-label="Stare"
+            value={filters.status ?? ''}
+            options={STATUS_OPTIONS}
+            onChange={(value) => changeFilters({ status: value as GridStatus | '' })}
+          />
+          {activeFilters > 0 && (
+            <Button
+              variant="ghost"
+              size="sm"
+              icon="x"
+              onClick={() => {
+                setSearchText('');
+                changeFilters(NO_FILTERS);
+              }}
+            >
+              Șterge filtrele ({activeFilters})
+            </Button>
+          )}
+        </FilterBar>
+      </div>
       {canWrite && (
         <div className="readings-toolbar">
           <span className="readings-toolbar__label">Introduci</span>
