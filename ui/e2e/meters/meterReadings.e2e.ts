@@ -95,6 +95,8 @@ describe('the meter readings grid', () => {
     const index = dialog.getByRole('textbox', { name: /^Index corectat/ });
     await expect.poll(() => index.inputValue()).not.toBe('');
     const before = Number((await index.inputValue()).replace(',', '.'));
+    await index.fill('0');
+    await dialog.getByText(/^Indexul a scăzut: 0 mc după .* Contor schimbat sau citire greșită\.$/).waitFor();
     await index.fill(String(before + 1).replace('.', ','));
     await dialog.getByRole('button', { name: 'Salvează corecția' }).click();
     await dialog.getByText('Motivul corecției este obligatoriu (cel puțin 3 caractere).').waitFor();

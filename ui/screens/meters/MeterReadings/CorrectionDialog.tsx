@@ -1,15 +1,18 @@
 import { useEffect, useState } from 'react';
 import { errorMessage } from '../../../core/errorMessage';
 import { formatDecimalComma } from '../../../core/format';
+import { parseDecimal } from '../../../core/parseDecimal';
 import type { Period } from '../../../core/WorkPeriod';
 import { Button } from '../../../kit/Button';
 import { Checkbox } from '../../../kit/Checkbox';
 import { Dialog } from '../../../kit/Dialog';
 import { Field } from '../../../kit/Field';
+import { InlineNote } from '../../../kit/InlineNote';
 import { Input } from '../../../kit/Input';
 import { toast } from '../../../kit/toast';
 import { correctReading, deleteReading, loadMonthReading, postCorrectedReading } from '../../../domain/meters/meterCalls';
-import { round3 } from '../../../domain/meters/quantities';
+import { difference, round3 } from '../../../domain/meters/quantities';
+import { readingAnomaly } from '../../../domain/meters/readingAnomaly';
 import { checkCorrection, isLargeJump, type CorrectionValues } from './correctionForm';
 
 export interface CorrectionTarget {
@@ -18,6 +21,8 @@ export interface CorrectionTarget {
   readingId: number | null;
   subject: string;
   unit: string;
+  /** The index the month starts from, as the grid shows it. */
+  oldIndex: number;
 }
 
 const EMPTY: CorrectionValues = { index: '', reason: '', reset: false, resetReason: '', resetStart: '', confirmJump: false };
@@ -37,6 +42,7 @@ export function CorrectionDialog({
   const existing = target.readingId !== null;
   const [values, setValues] = useState<CorrectionValues>({ ...EMPTY, reset: !existing });
   const [readingId, setReadingId] = useState<number | null>(target.readingId);
+  const [previous, setPrevious] = useState(target.oldIndex);
   const [errors, setErrors] = useState<Partial<Record<FieldName, string>>>({});
   const [failure, setFailure] = useState<string | null>(null);
   const [jumpAsked, setJumpAsked] = useState(false);
@@ -49,6 +55,7 @@ export function CorrectionDialog({
       .then((reading) => {
         if (!live || !reading) return;
         setReadingId(reading.id);
+        if (reading.previous_index != null) setPrevious(round3(reading.previous_index));
         setValues((current) => (current.index === '' ? { ...current, index: formatDecimalComma(round3(reading.index_value), 3) } : current));
       })
       .catch((error: unknown) => live && setFailure(errorMessage(error)));
@@ -62,6 +69,12 @@ export function CorrectionDialog({
     setErrors({});
   };
   const unit = target.unit ? ` (${target.unit})` : '';
+  const typedIndex = parseDecimal(values.index);
+  // A reset starts the meter again, so a lower index is what the user means there.
+  const anomaly =
+    typedIndex === null || values.reset
+      ? null
+      : readingAnomaly({ current: typedIndex, previous, consumption: difference(typedIndex, previous), history: [], unit: target.unit });
 
   const save = async () => {
     if (busy) return;
@@ -138,6 +151,7 @@ export function CorrectionDialog({
         <Field label={`Index ${existing ? 'corectat' : 'nou'}${unit}`} required error={errors.index}>
           <Input numeric autoFocus value={values.index} invalid={errors.index !== undefined} onChange={(event) => change({ index: event.target.value })} />
         </Field>
+        {anomaly && <InlineNote>{anomaly.message}</InlineNote>}
         {existing && (
           <Field label="Motivul corecției / ștergerii" required error={errors.reason}>
             <Input value={values.reason} maxLength={255} invalid={errors.reason !== undefined} onChange={(event) => change({ reason: event.target.value })} />

@@ -34,6 +34,7 @@ import {
   isSubmitted,
   meterIn,
   NO_ENTRIES,
+  oldIndexOf,
   onConvention,
   placeColumns,
   savePlan,
@@ -79,6 +80,14 @@ export function MeterReadings() {
   const [justSaved, setJustSaved] = useState<Map<number, { index: number; consumption: number }>>(new Map());
   const [mode, setMode] = useState<InputMode>('index');
   const [selection, setSelection] = useState<Selection | null>(null);
+  // Values typed for one month must never be saved into another one chosen elsewhere (the shell's month switcher).
+  const [typedFor, setTypedFor] = useState(period);
+  if (typedFor !== period) {
+    setTypedFor(period);
+    entriesRef.current = NO_ENTRIES;
+    setEntriesState(NO_ENTRIES);
+    setSelection(null);
+  }
   const [typedText, setTypedText] = useState<string | null>(null);
   const [invalid, setInvalid] = useState(false);
   const [progress, setProgress] = useState<{ done: number; total: number } | null>(null);
@@ -120,7 +129,13 @@ export function MeterReadings() {
 
   useEffect(() => {
     const timer = window.setTimeout(() => {
-      setFilters((current) => (current.q === searchText ? current : { ...current, q: searchText }));
+      setFilters((current) => {
+        if (current.q === searchText) return current;
+        // The selected position would point at another apartment in the new list.
+        setSelection(null);
+        setTypedText(null);
+        return { ...current, q: searchText };
+      });
     }, SEARCH_DEBOUNCE_MS);
     return () => window.clearTimeout(timer);
   }, [searchText]);
@@ -275,11 +290,18 @@ export function MeterReadings() {
     select(first);
   };
 
-  const onVisibleRows = useCallback((first: number, last: number) => pager.ensureRange(first, last), [pager]);
+  const visibleRows = useRef({ first: 0, last: PAGE_SIZE - 1 });
+  const onVisibleRows = useCallback(
+    (first: number, last: number) => {
+      visibleRows.current = { first, last };
+      pager.ensureRange(first, last);
+    },
+    [pager],
+  );
 
   const reloadAll = async () => {
     summary.reload();
-    await pager.refresh(0, total);
+    await pager.refresh(visibleRows.current.first, visibleRows.current.last);
   };
 
   const save = async () => {
@@ -365,6 +387,7 @@ export function MeterReadings() {
       readingId: meter.reading_id ?? null,
       subject: `Ap. ${row.number} · ${group.label}${meter.serial ? ` (${meter.serial})` : ''}`,
       unit: group.unit,
+      oldIndex: oldIndexOf(meter),
     });
   };
 
