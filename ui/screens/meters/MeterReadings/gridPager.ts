@@ -62,7 +62,12 @@ export class GridPager {
 
   /** Keeps the rows on screen while the first page and then the visible ones load again. */
   async refresh(firstRow: number, lastRow: number): Promise<void> {
-    for (const page of this.pages.keys()) this.stale.add(page);
+    const [first, last] = this.pageRange(firstRow, lastRow);
+    // Pages away from the screen are forgotten rather than kept stale: they load again when scrolled to.
+    for (const page of [...this.pages.keys()]) {
+      if (page === 0 || (page >= first && page <= last)) this.stale.add(page);
+      else this.pages.delete(page);
+    }
     this.changed();
     await this.loadPage(0, true);
     this.ensureRange(firstRow, lastRow);
@@ -92,10 +97,13 @@ export class GridPager {
   /** Loads the pages of the rows on screen and one page either side. */
   ensureRange(firstRow: number, lastRow: number): void {
     if (this.total === null) return;
-    const first = Math.max(0, Math.floor(firstRow / PAGE_SIZE) - 1);
-    const last = Math.min(this.pageCount - 1, Math.floor(lastRow / PAGE_SIZE) + 1);
+    const [first, last] = this.pageRange(firstRow, lastRow);
     for (let page = first; page <= last; page++)
       if (!this.pages.has(page) || this.stale.has(page)) void this.loadPage(page, false);
+  }
+
+  private pageRange(firstRow: number, lastRow: number): [number, number] {
+    return [Math.max(0, Math.floor(firstRow / PAGE_SIZE) - 1), Math.min(this.pageCount - 1, Math.floor(lastRow / PAGE_SIZE) + 1)];
   }
 
   private async loadPage(page: number, withTotal: boolean): Promise<void> {

@@ -232,6 +232,26 @@ describe('loading the grid in pages', () => {
     expect(pager.row(100)).toBeUndefined();
   });
 
+  it('a refresh reloads the first page and the pages on screen, and forgets the others', async () => {
+    const asked: number[] = [];
+    const pager = new GridPager(
+      async (request) => {
+        asked.push(request.page);
+        return { rows: rowsOf(request.page, 100), nextCursor: `c${request.page + 1}`, total: 1000, groups: [] };
+      },
+      () => {},
+    );
+    pager.reset();
+    await pager.waitForRow(0, async () => {});
+    pager.ensureRange(750, 760);
+    await pager.waitForRow(850, async () => {});
+    asked.length = 0;
+    await pager.refresh(50, 60);
+    await pager.waitForRow(60, async () => {});
+    expect(asked.sort()).toEqual([0, 1]);
+    expect([pager.row(750), pager.reloading]).toEqual([undefined, false]);
+  });
+
   it('puts a header before each group and keeps rows beyond the groups', () => {
     const items = displayItems(3, [{ building: 'A', staircase: '1', count: 2, missing: 0 }]);
     expect(items.map((item) => (item.kind === 'group' ? 'G' : item.ordinal))).toEqual(['G', 0, 1, 2]);
