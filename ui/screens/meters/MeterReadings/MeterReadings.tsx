@@ -24,6 +24,7 @@ import { firstMissing, loadGridPage, loadGridSummary, saveReading, saveReadingsB
 import type { GridFilters, GridStatus, GridSummary } from '../../../domain/meters/meterTypes';
 import { withRetry } from '../../../domain/meters/retry';
 import { CorrectionDialog, type CorrectionTarget } from './CorrectionDialog';
+import { nextCell, nextRow, type Selection } from './gridMoves';
 import { displayItems, GridPager, PAGE_SIZE } from './gridPager';
 import {
   columnGroups,
@@ -44,7 +45,7 @@ import {
   type Entries,
   type InputMode,
 } from './readingsEntry';
-import { ReadingsGrid, type ReadingsGridHandle, type Selection } from './ReadingsGrid';
+import { ReadingsGrid, type ReadingsGridHandle } from './ReadingsGrid';
 import { runSave, saveReport } from './saveRun';
 import './meterReadings.css';
 
@@ -80,20 +81,23 @@ export function MeterReadings() {
   const [justSaved, setJustSaved] = useState<Map<number, { index: number; consumption: number }>>(new Map());
   const [mode, setMode] = useState<InputMode>('index');
   const [selection, setSelection] = useState<Selection | null>(null);
-  // Values typed for one month must never be saved into another one chosen elsewhere (the shell's month switcher).
-  const [typedFor, setTypedFor] = useState(period);
-  if (typedFor !== period) {
-    setTypedFor(period);
-    entriesRef.current = NO_ENTRIES;
-    setEntriesState(NO_ENTRIES);
-    setSelection(null);
-  }
   const [typedText, setTypedText] = useState<string | null>(null);
   const [invalid, setInvalid] = useState(false);
   const [progress, setProgress] = useState<{ done: number; total: number } | null>(null);
   const [banner, setBanner] = useState<string | null>(null);
   const [asking, setAsking] = useState<Asking>(null);
   const [correction, setCorrection] = useState<CorrectionTarget | null>(null);
+  // Values typed for one month must never be saved into another one chosen elsewhere (the shell's month switcher).
+  useEffect(
+    () =>
+      WorkPeriod.subscribe(() => {
+        entriesRef.current = NO_ENTRIES;
+        setEntriesState(NO_ENTRIES);
+        setSelection(null);
+        setTypedText(null);
+      }),
+    [],
+  );
   const searchRef = useRef<HTMLInputElement>(null);
   const gridRef = useRef<ReadingsGridHandle>(null);
   const areaRef = useRef<HTMLDivElement>(null);
@@ -206,28 +210,7 @@ export function MeterReadings() {
     return null;
   };
 
-  /** The next cell with a meter in reading order, over loaded rows only. */
-  const nextCell = (from: Selection, step: 1 | -1): Selection | null => {
-    let { ordinal, group } = from;
-    for (;;) {
-      group += step;
-      if (group >= groups.length) {
-        group = 0;
-        ordinal++;
-      } else if (group < 0) {
-        group = groups.length - 1;
-        ordinal--;
-      }
-      if (ordinal < 0 || ordinal >= total || !pager.row(ordinal)) return null;
-      if (hasMeter(ordinal, group)) return { ordinal, group };
-    }
-  };
-
-  const nextRow = (from: Selection, step: 1 | -1): Selection | null => {
-    for (let ordinal = from.ordinal + step; ordinal >= 0 && ordinal < total && pager.row(ordinal); ordinal += step)
-      if (hasMeter(ordinal, from.group)) return { ordinal, group: from.group };
-    return null;
-  };
+  const shape = { rows: total, groups: groups.length, loaded: (ordinal: number) => pager.row(ordinal) !== undefined, hasMeter };
 
   /** From `target` back toward `origin`, the first row with a meter in the column, loading it when needed. */
   const scanBack = async (origin: number, target: number, group: number): Promise<Selection | null> => {
@@ -259,12 +242,12 @@ export function MeterReadings() {
     }
     if ((key === 'ArrowLeft' || key === 'ArrowRight') && typed) return;
     const moves: Record<string, (() => void) | undefined> = {
-      Tab: () => moveTo(nextCell(selection, event.shiftKey ? -1 : 1)),
-      Enter: () => moveTo(nextRow(selection, event.shiftKey ? -1 : 1)),
-      ArrowDown: () => (modified ? void scanBack(selection.ordinal, total - 1, selection.group).then(moveTo) : moveTo(nextRow(selection, 1))),
-      ArrowUp: () => (modified ? void scanBack(selection.ordinal, 0, selection.group).then(moveTo) : moveTo(nextRow(selection, -1))),
-      ArrowLeft: () => moveTo(nextCell(selection, -1)),
-      ArrowRight: () => moveTo(nextCell(selection, 1)),
+      Tab: () => moveTo(nextCell(shape, selection, event.shiftKey ? -1 : 1)),
+      Enter: () => moveTo(nextRow(shape, selection, event.shiftKey ? -1 : 1)),
+      ArrowDown: () => (modified ? void scanBack(selection.ordinal, total - 1, selection.group).then(moveTo) : moveTo(nextRow(shape, selection, 1))),
+      ArrowUp: () => (modified ? void scanBack(selection.ordinal, 0, selection.group).then(moveTo) : moveTo(nextRow(shape, selection, -1))),
+      ArrowLeft: () => moveTo(nextCell(shape, selection, -1)),
+      ArrowRight: () => moveTo(nextCell(shape, selection, 1)),
       PageDown: () => {
         const page = gridRef.current?.rowsPerPage() ?? 9;
         void scanBack(selection.ordinal, Math.min(total - 1, selection.ordinal + page), selection.group).then(moveTo);

@@ -5,6 +5,7 @@ import { countLabel } from '../../../core/plural';
 import { prefixedLabel } from '../../../domain/meters/meterLabels';
 import type { GridMeter, GridRow } from '../../../domain/meters/meterTypes';
 import { difference, round3 } from '../../../domain/meters/quantities';
+import type { Selection } from './gridMoves';
 import type { DisplayItem } from './gridPager';
 import { isSubmitted, meterIn, oldIndexOf, onConvention, rowCounts, WIDTHS, type Entries, type InputMode, type PlacedGroup } from './readingsEntry';
 
@@ -13,10 +14,6 @@ export const HEADER_HEIGHT = 50;
 const FOOTER_HEIGHT = 34;
 const OVERSCAN = 6;
 
-export interface Selection {
-  ordinal: number;
-  group: number;
-}
 
 export interface ReadingsGridHandle {
   /** Brings the row into view and the edited sub-column right of the sticky apartment column. */

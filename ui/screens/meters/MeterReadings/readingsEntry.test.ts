@@ -14,6 +14,7 @@ import {
   type Entries,
 } from './readingsEntry';
 import { checkCorrection, isLargeJump } from './correctionForm';
+import { nextCell, nextRow, type GridShape } from './gridMoves';
 import { displayItems, GridPager } from './gridPager';
 import { runSave, saveReport, type SaveCalls } from './saveRun';
 
@@ -281,5 +282,28 @@ describe('the correction dialog', () => {
   it('knows the large-jump refusal by its code', () => {
     expect(isLargeJump(new ApiError('Consum mare', 422, { code: 'jump_large' }))).toBe(true);
     expect(isLargeJump(new ApiError('Consum mare', 422, { code: 'other' }))).toBe(false);
+  });
+});
+
+describe('moving through the grid', () => {
+  // Rows 0–4 loaded, row 5 not; "x" is a meter in that column group.
+  const layout = ['x.x', '...', '.x.', 'x..', '..x', 'xxx'];
+  const shape: GridShape = {
+    rows: layout.length,
+    groups: 3,
+    loaded: (ordinal) => ordinal < 5,
+    hasMeter: (ordinal, group) => layout[ordinal]?.[group] === 'x',
+  };
+
+  it.each([
+    ['Tab from the first cell skips the empty one', nextCell(shape, { ordinal: 0, group: 0 }, 1), { ordinal: 0, group: 2 }],
+    ['Tab at the row end skips a row without meters', nextCell(shape, { ordinal: 0, group: 2 }, 1), { ordinal: 2, group: 1 }],
+    ['Shift+Tab goes back to the previous row', nextCell(shape, { ordinal: 2, group: 1 }, -1), { ordinal: 0, group: 2 }],
+    ['Tab stops before a row not loaded', nextCell(shape, { ordinal: 4, group: 2 }, 1), null],
+    ['Enter finds the next row with a meter in the column', nextRow(shape, { ordinal: 0, group: 0 }, 1), { ordinal: 3, group: 0 }],
+    ['Shift+Enter at the top stays', nextRow(shape, { ordinal: 0, group: 2 }, -1), null],
+    ['Enter does not step into a row not loaded', nextRow(shape, { ordinal: 4, group: 2 }, 1), null],
+  ])('%s', (_, moved, expected) => {
+    expect(moved).toEqual(expected);
   });
 });
