@@ -12,6 +12,7 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/apartment-parameters': lazyScreen(() => import('../screens/billing/ApartmentParameters/ApartmentParameters'), 'ApartmentParameters'),
   '/admin/apartment-groups': lazyScreen(() => import('../screens/billing/ApartmentGroups/ApartmentGroups'), 'ApartmentGroups'),
   '/admin/person-declaration': lazyScreen(() => import('../screens/billing/PersonDeclarations/PersonDeclarations'), 'PersonDeclarations'),
+  '/admin/bulk-readings': lazyScreen(() => import('../screens/meters/MeterReadings/MeterReadings'), 'MeterReadings'),
   '/admin/providers': lazyScreen(() => import('../screens/suppliers/ProviderInvoices/ProviderInvoices'), 'ProviderInvoices'),
 };
 

@@ -169,6 +169,25 @@ const screens: Screen[] = [
       await page.getByRole('dialog', { name: 'Tronson nou' }).getByRole('checkbox').first().waitFor();
     },
   },
+  {
+    name: 'meter-readings',
+    route: '/admin/bulk-readings',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.locator('[aria-label^="Index nou, ap. "]').nth(2).click();
+      await page.keyboard.type('12,5');
+    },
+  },
+  {
+    name: 'meter-reading-correction',
+    route: '/admin/bulk-readings',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.locator('[aria-label^="Index nou, ap. "]').first().click();
+      await page.getByRole('button', { name: /^(Corectează \/ șterge citirea|Contor resetat…)$/ }).click();
+      await page.getByRole('dialog').getByRole('button', { name: /^Salvează/ }).waitFor();
+    },
+  },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
