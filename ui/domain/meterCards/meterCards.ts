@@ -1,6 +1,8 @@
 import { formatDate, monthName } from '../../core/dates';
+import type { Period } from '../../core/WorkPeriod';
 import { formatDecimalComma, formatQuantity, toNumber } from '../../core/format';
 import type { Tone } from '../../kit/tone';
+import { compareUtilityTypes, utilityDisplayName, utilityUnit as sharedUnit } from '../meters/meterLabels';
 
 /** One meter of a unit, as its card shows it. */
 export interface UnitMeter {
@@ -28,10 +30,6 @@ export interface UtilityType {
   unit: string;
 }
 
-export interface Period {
-  year: number;
-  month: number;
-}
 
 export const LOCATIONS: { value: string; label: string }[] = [
   { value: 'baie', label: 'Baie' },
@@ -88,18 +86,8 @@ export function toUtilityType(raw: Record<string, unknown>): UtilityType | null 
   return id === null ? null : { id, name: text(raw.name), unit: text(raw.unit) };
 }
 
-// The meter helpers of the readings screen name types the same way; kept here until this tab shares them.
-const GENERIC_NAME = /^contor(\s+\d+)?$/i;
-export const isGenericName = (name: string): boolean => GENERIC_NAME.test(name.trim());
-export const utilityLabel = (type: UtilityType): string => type.name.trim() || 'Contor';
-export const utilityUnit = (type: UtilityType | undefined): string => type?.unit.trim() || 'mc';
-const collator = new Intl.Collator('ro', { numeric: true, sensitivity: 'base' });
-export function compareUtilityTypes(a: UtilityType, b: UtilityType): number {
-  const generic = Number(isGenericName(a.name)) - Number(isGenericName(b.name));
-  return generic !== 0 ? generic : collator.compare(a.name.trim(), b.name.trim());
-}
-
-export const currentPeriod = (today: Date = new Date()): Period => ({ year: today.getFullYear(), month: today.getMonth() + 1 });
+export const utilityLabel = (type: UtilityType): string => utilityDisplayName(type.name);
+export const utilityUnit = (type: UtilityType | undefined): string => sharedUnit(type?.unit);
 /** Next year, this year and the two before. */
 export const yearChoices = (today: Date = new Date()): number[] => {
   const year = today.getFullYear();

@@ -2,7 +2,8 @@ import { ApiError } from '../../core/ApiError';
 import { isPlainObject } from '../../core/apiRequest';
 import { fieldMessages, serviceErrors } from '../../core/formErrorsFromService';
 import { parseDecimal } from '../../core/parseDecimal';
-import { indexText, localIsoDate, replacementPeriod, type Period, type UnitMeter } from './meterCards';
+import type { Period } from '../../core/WorkPeriod';
+import { indexText, localIsoDate, replacementPeriod, type UnitMeter } from './meterCards';
 
 /** A form's single error: the first failing check, beside its field ("form" when it belongs to none). */
 export type FormError<F extends string> = { field: F | 'form'; message: string } | null;

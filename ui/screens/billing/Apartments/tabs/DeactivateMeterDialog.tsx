@@ -6,7 +6,8 @@ import { InlineError } from '../../../../kit/InlineError';
 import { Input } from '../../../../kit/Input';
 import { periodLabel } from '../../../../core/dates';
 import { deactivateMeter } from '../../../../domain/meterCards/meterCardCalls';
-import { currentPeriod, type UnitMeter } from '../../../../domain/meterCards/meterCards';
+import type { UnitMeter } from '../../../../domain/meterCards/meterCards';
+import { currentPeriod } from '../../../../domain/meters/meterLabels';
 import {
   DEACTIVATE_SERVICE_FIELDS,
   deactivatePayload,

@@ -6,7 +6,8 @@ import { InlineError } from '../../../../kit/InlineError';
 import { Input } from '../../../../kit/Input';
 import { Segmented } from '../../../../kit/Segmented';
 import { recordReading } from '../../../../domain/meterCards/meterCardCalls';
-import { currentPeriod, type UnitMeter } from '../../../../domain/meterCards/meterCards';
+import type { UnitMeter } from '../../../../domain/meterCards/meterCards';
+import { currentPeriod } from '../../../../domain/meters/meterLabels';
 import {
   isJumpRefusal,
   READING_SERVICE_FIELDS,

@@ -6,7 +6,8 @@ import { Field } from '../../../../kit/Field';
 import { InlineError } from '../../../../kit/InlineError';
 import { Input } from '../../../../kit/Input';
 import { replaceMeter } from '../../../../domain/meterCards/meterCardCalls';
-import { currentPeriod, type UnitMeter } from '../../../../domain/meterCards/meterCards';
+import type { UnitMeter } from '../../../../domain/meterCards/meterCards';
+import { currentPeriod } from '../../../../domain/meters/meterLabels';
 import {
   isJumpMessage,
   REPLACE_SERVICE_FIELDS,
