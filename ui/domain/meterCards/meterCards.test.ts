@@ -10,6 +10,7 @@ import {
   type UnitMeter,
 } from './meterCards';
 import {
+  correctionPayload,
   deactivatePayload,
   editMeterValues,
   isJumpMessage,
@@ -118,6 +119,7 @@ describe('the meter form', () => {
       initial_index: 1234.5,
     });
     expect(meterPayload(valid).initial_index).toBeNull();
+    expect(correctionPayload(valid)).not.toHaveProperty('initial_index');
   });
 
   it('shows an existing initial index with a decimal comma', () => {

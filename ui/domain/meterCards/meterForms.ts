@@ -78,6 +78,13 @@ export function meterPayload(values: MeterFormValues): Record<string, unknown> {
   };
 }
 
+/** A correction leaves out a cleared initial index: the service keeps the stored one rather than refuse a null. */
+export function correctionPayload(values: MeterFormValues): Record<string, unknown> {
+  const payload = meterPayload(values);
+  if (payload.initial_index === null) delete payload.initial_index;
+  return payload;
+}
+
 export const METER_SERVICE_FIELDS: Record<string, MeterField> = {
   utility_type_id: 'utilityTypeId',
   serial_number: 'serial',

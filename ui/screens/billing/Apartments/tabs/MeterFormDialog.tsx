@@ -10,6 +10,7 @@ import { Select } from '../../../../kit/Select';
 import { addMeter, correctMeter } from '../../../../domain/meterCards/meterCardCalls';
 import { LOCATIONS, NO_LOCATION, STATES, utilityLabel, utilityUnit, type UnitMeter, type UtilityType } from '../../../../domain/meterCards/meterCards';
 import {
+  correctionPayload,
   editMeterValues,
   METER_SERVICE_FIELDS,
   meterPayload,
@@ -19,6 +20,7 @@ import {
   type MeterField,
   type MeterFormValues,
 } from '../../../../domain/meterCards/meterForms';
+import { sortUtilityTypes } from '../../../../domain/meters/meterLabels';
 import { useMeterAction } from './useMeterAction';
 
 export type MeterFormDialogProps = {
@@ -47,7 +49,7 @@ function NotesArea({ value, onChange }: { value: string; onChange: (value: strin
 }
 
 export function MeterFormDialog({ unitId, meter, types, onClose, onSaved }: MeterFormDialogProps) {
-  const [values, setValues] = useState<MeterFormValues>(() => (meter ? editMeterValues(meter) : newMeterValues(types[0]?.id ?? null)));
+  const [values, setValues] = useState<MeterFormValues>(() => (meter ? editMeterValues(meter) : newMeterValues(sortUtilityTypes(types)[0]?.id ?? null)));
   const action = useMeterAction<MeterField>({ serviceFields: METER_SERVICE_FIELDS, fallback: 'Salvarea a eșuat.' });
   const set = (change: Partial<MeterFormValues>) => {
     setValues({ ...values, ...change });
@@ -57,7 +59,7 @@ export function MeterFormDialog({ unitId, meter, types, onClose, onSaved }: Mete
   const submit = async () => {
     const done = await action.run(validateMeter(values), async () => {
       if (meter) {
-        await correctMeter(meter.id, meterPayload(values));
+        await correctMeter(meter.id, correctionPayload(values));
         return { title: 'Contorul a fost modificat' };
       }
       await addMeter(unitId, meterPayload(values));
@@ -66,7 +68,7 @@ export function MeterFormDialog({ unitId, meter, types, onClose, onSaved }: Mete
     if (done) onSaved();
   };
 
-  const typeOptions = types.map((type) => ({ value: type.id, label: `${utilityLabel(type)} (${utilityUnit(type)})` }));
+  const typeOptions = sortUtilityTypes(types).map((type) => ({ value: type.id, label: `${utilityLabel(type)} (${utilityUnit(type)})` }));
   if (meter && !types.some((type) => type.id === meter.utilityTypeId)) typeOptions.push({ value: meter.utilityTypeId, label: 'Contor (mc)' });
   const date = (field: 'installDate' | 'calibrationDate' | 'nextCalibrationDate', label: string) => (
     <Field label={label} error={action.fieldError(field)}>
