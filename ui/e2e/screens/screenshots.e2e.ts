@@ -82,6 +82,29 @@ const screens: Screen[] = [
     },
   },
   {
+    name: 'apartment-meters',
+    route: '/admin/apartments',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await unitRow(page).dblclick();
+      await page.getByRole('tab', { name: 'Contoare' }).click();
+      await page.locator('.meters-tab__card').first().waitFor();
+    },
+  },
+  {
+    name: 'apartment-meter-replace',
+    route: '/admin/apartments',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await unitRow(page).dblclick();
+      await page.getByRole('tab', { name: 'Contoare' }).click();
+      await page.locator('.meters-tab__card').first().getByRole('button', { name: 'Înlocuiește' }).click();
+      await page.getByRole('dialog', { name: 'Înlocuiește contorul' }).waitFor();
+    },
+  },
+  {
     name: 'person-declarations',
     route: '/admin/person-declaration',
     account: 'demo.admin',

@@ -4,6 +4,7 @@ import { Switch } from '../../../kit/Switch';
 import { Tabs } from '../../../kit/Tabs';
 import { formatLei } from '../../../core/format';
 import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from '../../../domain/apartments/unitRows';
+import { MetersTab } from './tabs/MetersTab';
 import { OwnersTab } from './tabs/OwnersTab';
 import { ResidentsTab } from './tabs/ResidentsTab';
 
@@ -18,7 +19,7 @@ export type UnitPanelProps = {
   onDirtyChange?: (dirty: boolean) => void;
 };
 
-export type UnitTab = 'detalii' | 'locatari' | 'proprietari';
+export type UnitTab = 'detalii' | 'locatari' | 'proprietari' | 'contoare';
 
 function BalanceCard({ balance }: { balance: number }) {
   const state = balanceState(balance);
@@ -55,6 +56,7 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
           { value: 'detalii', label: 'Detalii' },
           { value: 'locatari', label: 'Locatari' },
           { value: 'proprietari', label: 'Proprietari' },
+          { value: 'contoare', label: 'Contoare' },
         ]}
         value={tab}
         ariaLabel="Fișa apartamentului"
@@ -64,6 +66,7 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
         <ResidentsTab unitId={row.id} unitNumber={String(unit.number)} canWrite={canWrite} onChanged={onUnitChanged} onDirtyChange={onDirtyChange} />
       )}
       {tab === 'proprietari' && <OwnersTab unitId={row.id} canWrite={canWrite} onChanged={onUnitChanged} />}
+      {tab === 'contoare' && <MetersTab unitId={row.id} unitNumber={String(unit.number)} canWrite={canWrite} />}
       {tab === 'detalii' && (
         <>
           <div className="apartments-badges">
