@@ -6,6 +6,7 @@ import { formatLei } from '../../../core/format';
 import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow } from '../../../domain/apartments/unitRows';
 import { OwnersTab } from './tabs/OwnersTab';
 import { ResidentsTab } from './tabs/ResidentsTab';
+import { ConventionsTab } from './tabs/ConventionsTab';
 
 export type UnitPanelProps = {
   row: UnitRow;
@@ -18,7 +19,7 @@ export type UnitPanelProps = {
   onDirtyChange?: (dirty: boolean) => void;
 };
 
-export type UnitTab = 'detalii' | 'locatari' | 'proprietari';
+export type UnitTab = 'detalii' | 'locatari' | 'proprietari' | 'conventii';
 
 function BalanceCard({ balance }: { balance: number }) {
   const state = balanceState(balance);
@@ -55,6 +56,7 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
           { value: 'detalii', label: 'Detalii' },
           { value: 'locatari', label: 'Locatari' },
           { value: 'proprietari', label: 'Proprietari' },
+          { value: 'conventii', label: 'Convenții' },
         ]}
         value={tab}
         ariaLabel="Fișa apartamentului"
@@ -63,6 +65,7 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
       {tab === 'locatari' && (
         <ResidentsTab unitId={row.id} unitNumber={String(unit.number)} canWrite={canWrite} onChanged={onUnitChanged} onDirtyChange={onDirtyChange} />
       )}
+      {tab === 'conventii' && <ConventionsTab unitId={row.id} onChanged={onUnitChanged} />}
       {tab === 'proprietari' && <OwnersTab unitId={row.id} canWrite={canWrite} onChanged={onUnitChanged} />}
       {tab === 'detalii' && (
         <>
