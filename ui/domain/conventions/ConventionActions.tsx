@@ -10,6 +10,7 @@ import { EditorSheet } from '../../kit/screen/EditorSheet';
 import { useRecordEditor } from '../../kit/screen/useRecordEditor';
 import { toast } from '../../kit/toast';
 import { ApiError } from '../../core/ApiError';
+import { currentPeriod } from '../meters/meterLabels';
 import { deleteConvention, editConvention, endConvention } from './conventionCalls';
 import {
   apartmentLabel,
@@ -18,6 +19,7 @@ import {
   editBody,
   editValues,
   hasEditableValue,
+  monthKey,
   monthText,
   validateEdit,
   valueFieldLabel,
@@ -48,7 +50,8 @@ async function withConflicts<T>(run: () => Promise<T>): Promise<T> {
 }
 
 export function currentMonth(today: Date = new Date()): string {
-  return `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}`;
+  const period = currentPeriod(today);
+  return monthKey(period.year, period.month);
 }
 
 export interface ConventionActions {

@@ -1,5 +1,6 @@
 import { compareApartmentNumbers, foldText } from '../../core/text';
-import type { Unit } from '../apartments/apartmentTypes';
+import { buildingLabel, staircaseLabel } from '../meters/meterLabels';
+import type { ApartmentRef } from '../meters/meterTypes';
 import type { MonthState } from './conventionTypes';
 
 /** An apartment the bulk sheet can choose. */
@@ -11,13 +12,13 @@ export interface ConventionApartment {
   isActive: boolean;
 }
 
-export function toConventionApartment(unit: Unit): ConventionApartment {
+export function toConventionApartment(apartment: ApartmentRef): ConventionApartment {
   return {
-    id: unit.id,
-    number: String(unit.number),
-    building: (unit.staircase?.building?.name ?? unit.building?.name ?? '').trim() || 'Fără bloc',
-    staircase: (unit.staircase?.name ?? '').trim(),
-    isActive: unit.is_active !== false,
+    id: apartment.id,
+    number: apartment.number,
+    building: buildingLabel(apartment),
+    staircase: staircaseLabel(apartment) ?? '',
+    isActive: apartment.is_active,
   };
 }
 

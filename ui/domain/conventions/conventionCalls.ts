@@ -1,6 +1,7 @@
 import { ApiClient } from '../../core/ApiClient';
 import { toNumber } from '../../core/format';
-import { readAll } from '../../core/readList';
+import { listUtilityTypes } from '../meters/meterCalls';
+import { sortUtilityTypes, utilityDisplayName, utilityUnit } from '../meters/meterLabels';
 import { toConvention, toPreview, type Convention, type MonthState, type Preview } from './conventionTypes';
 
 const items = (value: unknown): Record<string, unknown>[] =>
@@ -47,12 +48,8 @@ export async function deleteConvention(id: number): Promise<void> {
   await ApiClient.delete(`/consumption-conventions/${id}`);
 }
 
-/** Meter types as the convention sheet offers them ("Contor" and "mc" when unnamed). */
+/** Meter types as the convention sheet offers them, in the meter screens' order. */
 export async function listUtilityChoices(signal?: AbortSignal): Promise<{ id: number; name: string; unit: string }[]> {
-  const types = await readAll<Record<string, unknown>>('/utility-types', {}, signal ? { signal } : {});
-  return types.map((type) => ({
-    id: toNumber(type.id),
-    name: String(type.name ?? '').trim() || 'Contor',
-    unit: String(type.unit ?? '').trim() || 'mc',
-  }));
+  const types = await listUtilityTypes(signal);
+  return sortUtilityTypes(types.map((type) => ({ id: toNumber(type.id), name: utilityDisplayName(type.name), unit: utilityUnit(type.unit) })));
 }

@@ -5,6 +5,7 @@ import { parseDecimal } from '../../core/parseDecimal';
 import { countLabel, pluralRo } from '../../core/plural';
 import { compareApartmentNumbers, foldText } from '../../core/text';
 import type { Tone } from '../../kit/tone';
+import { prefixedLabel } from '../meters/meterLabels';
 import type { Convention, ConventionStatus, RuleType } from './conventionTypes';
 
 const MONTHS_3 = ['ian', 'feb', 'mar', 'apr', 'mai', 'iun', 'iul', 'aug', 'sep', 'oct', 'noi', 'dec'];
@@ -59,17 +60,13 @@ export const STATUS_LABELS: Readonly<Record<ConventionStatus, { label: string; t
   ended: { label: 'Încheiată', tone: 'neutral' },
 };
 
-/** "Bloc A" stays "Bloc A"; "A" becomes "Bloc A". */
-function prefixed(prefix: string, name: string): string {
-  return foldText(name).startsWith(foldText(prefix)) ? name : `${prefix} ${name}`;
-}
 
 export function apartmentLabel(convention: Pick<Convention, 'apartment' | 'apartmentId'>): string {
   const apartment = convention.apartment;
   if (!apartment) return `Ap. ${convention.apartmentId}`;
   const parts = [`Ap. ${apartment.number}`];
-  if (apartment.building.trim()) parts.push(prefixed('Bloc', apartment.building.trim()));
-  if (apartment.staircase.trim()) parts.push(prefixed('Scara', apartment.staircase.trim()));
+  if (apartment.building.trim()) parts.push(prefixedLabel('Bloc', apartment.building.trim()));
+  if (apartment.staircase.trim()) parts.push(prefixedLabel('Scara', apartment.staircase.trim()));
   return parts.join(' · ');
 }
 

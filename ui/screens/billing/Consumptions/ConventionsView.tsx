@@ -14,7 +14,7 @@ import { toast } from '../../../kit/toast';
 import { useScreenShortcuts } from '../../../kit/useScreenShortcuts';
 import { handOffPdf } from '../../../core/handOffPdf';
 import { countLabel } from '../../../core/plural';
-import { listApartments } from '../../../domain/apartments/apartmentCalls';
+import { listAllApartments } from '../../../domain/meters/meterCalls';
 import { BulkConventionSheet, type UtilityChoice } from '../../../domain/conventions/BulkConventionSheet';
 import { useConventionActions, type ConventionActions } from '../../../domain/conventions/ConventionActions';
 import { toConventionApartment, type ConventionApartment } from '../../../domain/conventions/conventionApartments';
@@ -114,7 +114,7 @@ function today(): string {
 /** Every consumption convention of the association, with the bulk sheet. */
 export function ConventionsView({ canWrite }: { canWrite: boolean }) {
   const conventions = useResource<Convention[]>(({ signal }) => listConventions(signal), []);
-  const apartments = useResource<ConventionApartment[]>(({ signal }) => listApartments({ signal }).then((units) => units.map(toConventionApartment)), [], {
+  const apartments = useResource<ConventionApartment[]>(({ signal }) => listAllApartments(signal).then((units) => units.map(toConventionApartment)), [], {
     followDataChanged: false,
   });
   const utilities = useResource<UtilityChoice[]>(({ signal }) => listUtilityChoices(signal), [], { followDataChanged: false });

@@ -12,17 +12,16 @@ import { periodShort } from '../../../core/dates';
 import { formatDecimal, formatMoney } from '../../../core/format';
 import { countLabel, pluralRo } from '../../../core/plural';
 import { compareApartmentNumbers } from '../../../core/text';
-import { listApartments } from '../../../domain/apartments/apartmentCalls';
-import type { Unit } from '../../../domain/apartments/apartmentTypes';
+import { listAllApartments } from '../../../domain/meters/meterCalls';
+import { isGenericMeterName, readingSourceLabel } from '../../../domain/meters/meterLabels';
+import type { ApartmentRef } from '../../../domain/meters/meterTypes';
 import {
   ANOMALY_LABELS,
   countApartmentMeters,
   HISTORY_MONTHS,
   historyLines,
-  isGenericName,
   loadHistory,
   matchesUtility,
-  readingSourceLabel,
   sumConsumption,
   utilitySeries,
   type HistoryLine,
@@ -71,7 +70,7 @@ function historyColumns(lines: readonly HistoryLine[]): DataTableColumn<HistoryL
       width: 140,
       grow: true,
       sortValue: (line) => line.utility,
-      cell: (line) => <span title={isGenericName(line.utility) ? `${line.utility} — contor fără nume` : undefined}>{line.utility}</span>,
+      cell: (line) => <span title={isGenericMeterName(line.utility) ? `${line.utility} — contor fără nume` : undefined}>{line.utility}</span>,
     },
     { key: 'old', header: 'Index vechi', numeric: true, width: 110, cell: (line) => quantity(line.previousIndex) },
     {
@@ -157,7 +156,7 @@ function SeriesChart({ series }: { series: UtilitySeries }) {
 
 /** One apartment's metered months with their marks, the building's average and the estimated cost. */
 export function HistoryView() {
-  const apartments = useResource<Unit[]>(({ signal }) => listApartments({ signal }), [], { followDataChanged: false });
+  const apartments = useResource<ApartmentRef[]>(({ signal }) => listAllApartments(signal), [], { followDataChanged: false });
   const sorted = useMemo(() => [...(apartments.data ?? [])].sort((a, b) => compareApartmentNumbers(a.number, b.number)), [apartments.data]);
   const [chosenId, setApartmentId] = useState<number | null>(null);
   // The first apartment by number until the user picks one.
