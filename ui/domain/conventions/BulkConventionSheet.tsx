@@ -29,6 +29,7 @@ import {
   type BulkValues,
 } from './conventionRules';
 import {
+  apartmentName,
   filterApartments,
   MONTH_STATE_LABELS,
   sheetApartments,
@@ -324,7 +325,7 @@ function BulkConventionBody({ onClose, onCreated, apartments, utilities, preset,
                   <li key={apartment.id}>
                     <Checkbox
                       checked={chosen.has(apartment.id)}
-                      ariaLabel={`Ap. ${apartment.number}`}
+                      ariaLabel={apartmentName(apartment)}
                       label={`Ap. ${apartment.number}`}
                       hint={[apartment.building, apartment.staircase].filter(Boolean).join(' · ')}
                       onChange={(on) => toggle(apartment.id, on)}

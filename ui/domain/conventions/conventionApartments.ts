@@ -1,5 +1,5 @@
 import { compareApartmentNumbers, foldText } from '../../core/text';
-import { buildingLabel, staircaseLabel } from '../meters/meterLabels';
+import { buildingLabel, prefixedLabel, staircaseLabel } from '../meters/meterLabels';
 import type { ApartmentRef } from '../meters/meterTypes';
 import type { MonthState } from './conventionTypes';
 
@@ -23,6 +23,13 @@ export function toConventionApartment(apartment: ApartmentRef): ConventionApartm
 }
 
 const collator = new Intl.Collator('ro');
+
+/** "Ap. 12 · Bloc M5 · Scara A": numbers repeat from one staircase to the next. */
+export function apartmentName(apartment: Pick<ConventionApartment, 'number' | 'building' | 'staircase'>): string {
+  const parts = [`Ap. ${apartment.number}`, prefixedLabel('Bloc', apartment.building)];
+  if (apartment.staircase) parts.push(prefixedLabel('Scara', apartment.staircase));
+  return parts.join(' · ');
+}
 
 /** Active apartments by building and staircase, then by number. */
 export function sheetApartments(apartments: readonly ConventionApartment[]): ConventionApartment[] {

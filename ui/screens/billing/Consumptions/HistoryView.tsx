@@ -11,7 +11,7 @@ import { useResource } from '../../../kit/screen/useResource';
 import { periodShort } from '../../../core/dates';
 import { formatDecimal, formatMoney } from '../../../core/format';
 import { countLabel, pluralRo } from '../../../core/plural';
-import { compareApartmentNumbers } from '../../../core/text';
+import { apartmentName, sheetApartments, toConventionApartment } from '../../../domain/conventions/conventionApartments';
 import { listAllApartments } from '../../../domain/meters/meterCalls';
 import { isGenericMeterName, readingSourceLabel } from '../../../domain/meters/meterLabels';
 import type { ApartmentRef } from '../../../domain/meters/meterTypes';
@@ -157,7 +157,7 @@ function SeriesChart({ series }: { series: UtilitySeries }) {
 /** One apartment's metered months with their marks, the building's average and the estimated cost. */
 export function HistoryView() {
   const apartments = useResource<ApartmentRef[]>(({ signal }) => listAllApartments(signal), [], { followDataChanged: false });
-  const sorted = useMemo(() => [...(apartments.data ?? [])].sort((a, b) => compareApartmentNumbers(a.number, b.number)), [apartments.data]);
+  const sorted = useMemo(() => sheetApartments((apartments.data ?? []).map(toConventionApartment)), [apartments.data]);
   const [chosenId, setApartmentId] = useState<number | null>(null);
   // The first apartment by number until the user picks one.
   const apartmentId = chosenId ?? sorted[0]?.id ?? null;
@@ -255,7 +255,7 @@ export function HistoryView() {
       <FilterBar>
         <Select
           aria-label="Apartament"
-          options={sorted.map((item) => ({ value: String(item.id), label: `Ap. ${item.number}` }))}
+          options={sorted.map((item) => ({ value: String(item.id), label: apartmentName(item) }))}
           value={apartmentId === null ? '' : String(apartmentId)}
           onChange={(value) => setApartmentId(Number(value))}
         />
