@@ -1,4 +1,6 @@
+import { toPagedResult } from '../../core/ApiClient';
 import { toNumber } from '../../core/format';
+import type { MeterRecord } from '../meters/meterTypes';
 import { periodIndex } from '../../core/dates';
 import { consumptionHistory, listMeters } from '../meters/meterCalls';
 import { compareUtilityTypes, isApartmentMeter, utilityDisplayName, utilityUnit } from '../meters/meterLabels';
@@ -114,6 +116,7 @@ export function matchesUtility(line: HistoryLine, utilityId: string): boolean {
 
 /** How many apartment meters an apartment has (distributor meters are not the apartment's). */
 export async function countApartmentMeters(apartmentId: number, signal?: AbortSignal): Promise<number> {
-  const meters = await listMeters(apartmentId, signal);
-  return (Array.isArray(meters) ? meters : []).filter(isApartmentMeter).length;
+  // The list may come whole or in the paged shape.
+  const meters = toPagedResult<MeterRecord>(await listMeters(apartmentId, signal)).data;
+  return meters.filter(isApartmentMeter).length;
 }

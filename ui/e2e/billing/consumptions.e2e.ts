@@ -97,7 +97,7 @@ describe('the consumptions screen', () => {
     await grid.locator('[role="row"]').filter({ has: page.locator('strong', { hasText: new RegExp(`^${taken.number}$`) }) }).first().dblclick();
     await page.getByRole('tab', { name: 'Convenții' }).click();
     const item = page.locator('.apartment-conventions__item').first();
-    await item.getByText('Apă rece').waitFor();
+    await item.getByText('Apă rece', { exact: true }).waitFor();
     await item.getByText(/Apartament fără contor de apă rece/).waitFor();
     await item.getByRole('button', { name: 'Modifică' }).waitFor();
     await page.context().close();

@@ -169,6 +169,35 @@ const screens: Screen[] = [
       await page.getByRole('dialog', { name: 'Tronson nou' }).getByRole('checkbox').first().waitFor();
     },
   },
+  {
+    name: 'consumptions',
+    route: '/consumptions',
+    account: 'demo.presedinte',
+    ready: (page) => rowOf(page, 'Istoric consum', 'Apă rece').waitFor(),
+  },
+  {
+    name: 'consumption-conventions',
+    route: '/consumptions',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByRole('radio', { name: 'Convenții de consum' }).click();
+      await rowOf(page, 'Convenții de consum', 'Apă rece').waitFor();
+    },
+  },
+  {
+    name: 'consumption-convention-sheet',
+    route: '/consumptions',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByRole('radio', { name: 'Convenții de consum' }).click();
+      await rowOf(page, 'Convenții de consum', 'Apă rece').waitFor();
+      await page.getByRole('button', { name: 'Convenție nouă' }).click();
+      const sheet = page.getByRole('dialog', { name: 'Convenție de consum în masă' });
+      await sheet.getByRole('textbox', { name: /^Cantitate pe lună/ }).fill('4');
+      await sheet.getByRole('button', { name: /^Doar cele fără citire/ }).click();
+      await sheet.getByText('Total / lună').waitFor();
+    },
+  },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
