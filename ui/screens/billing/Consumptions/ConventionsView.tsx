@@ -49,15 +49,18 @@ function conventionColumns(actions: ConventionActions, canWrite: boolean): DataT
     {
       key: 'rule',
       header: 'Regulă',
-      width: 230,
-      cell: (row) => (
-        <span className="conventions-rule" title={ruleDescription(row)}>
-          <span>
-            {ruleLabel(row)} · {ruleDescription(row)}
+      width: 280,
+      sample: 'Pe persoană · 2,5 mc / persoană / lună',
+      // Plain text lets the table shorten it with an ellipsis and the whole text on hover.
+      cell: (row) =>
+        row.isAuto ? (
+          <span className="conventions-rule">
+            <Badge tone="info">auto</Badge>
+            {ruleDescription(row)}
           </span>
-          {row.isAuto && <Badge tone="info">auto</Badge>}
-        </span>
-      ),
+        ) : (
+          `${ruleLabel(row)} · ${ruleDescription(row)}`
+        ),
     },
     {
       key: 'current',

@@ -8,7 +8,7 @@ import { IconWarning } from '../../../kit/icons';
 import { Section } from '../../../kit/Section';
 import { Select } from '../../../kit/Select';
 import { useResource } from '../../../kit/screen/useResource';
-import { periodShort } from '../../../core/dates';
+import { monthShort, periodShort } from '../../../core/dates';
 import { formatDecimal, formatMoney } from '../../../core/format';
 import { countLabel, pluralRo } from '../../../core/plural';
 import { apartmentName, sheetApartments, toConventionApartment } from '../../../domain/conventions/conventionApartments';
@@ -133,7 +133,7 @@ function SeriesChart({ series }: { series: UtilitySeries }) {
         )}
       </figcaption>
       <div className="consumptions-chart__bars">
-        {series.lines.map((line) => (
+        {series.lines.map((line, index) => (
           <div
             key={`${line.year}-${line.month}`}
             className="consumptions-chart__month"
@@ -146,7 +146,8 @@ function SeriesChart({ series }: { series: UtilitySeries }) {
               />
               {line.buildingAverage !== null && <div className="consumptions-chart__average" style={{ bottom: `${(line.buildingAverage / top) * 100}%` }} />}
             </div>
-            <span className="consumptions-chart__label">{periodShort(line.year, line.month).replace(/ \d\d(\d\d)$/, ' $1')}</span>
+            {/* Beyond a year of bars only every few months is named, so that the names stay whole. */}
+            <span className="consumptions-chart__label">{index % Math.ceil(months / 12) === 0 ? monthShort(line.month) : ''}</span>
           </div>
         ))}
       </div>
