@@ -181,7 +181,7 @@ const screens: Screen[] = [
     account: 'demo.presedinte',
     ready: async (page) => {
       await page.getByRole('radio', { name: 'Convenții de consum' }).click();
-      await rowOf(page, 'Convenții de consum', 'Apă rece').waitFor();
+      await rowOf(page, 'Convenții de consum', 'Cantitate fixă').waitFor();
     },
   },
   {
@@ -190,7 +190,7 @@ const screens: Screen[] = [
     account: 'demo.presedinte',
     ready: async (page) => {
       await page.getByRole('radio', { name: 'Convenții de consum' }).click();
-      await rowOf(page, 'Convenții de consum', 'Apă rece').waitFor();
+      await rowOf(page, 'Convenții de consum', 'Cantitate fixă').waitFor();
       await page.getByRole('button', { name: 'Convenție nouă' }).click();
       const sheet = page.getByRole('dialog', { name: 'Convenție de consum în masă' });
       await sheet.getByRole('textbox', { name: /^Cantitate pe lună/ }).fill('4');

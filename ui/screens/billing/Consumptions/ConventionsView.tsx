@@ -45,11 +45,12 @@ const STATUS_OPTIONS: { value: StatusFilter; label: string }[] = [
 function conventionColumns(actions: ConventionActions, canWrite: boolean): DataTableColumn<Convention>[] {
   const columns: DataTableColumn<Convention>[] = [
     { key: 'apartment', header: 'Apartament', identity: true, width: 220, grow: true, sample: 'Ap. 12 · Bloc M5 · Scara A', cell: apartmentLabel },
-    { key: 'utility', header: 'Utilitate', width: 130, cell: (row) => row.utility.name },
+    { key: 'utility', header: 'Utilitate', width: 130, minWidth: 100, priority: 'normal', cell: (row) => row.utility.name },
     {
       key: 'rule',
       header: 'Regulă',
       width: 280,
+      minWidth: 200,
       sample: 'Pe persoană · 2,5 mc / persoană / lună',
       // Plain text lets the table shorten it with an ellipsis and the whole text on hover.
       cell: (row) =>
@@ -68,13 +69,16 @@ function conventionColumns(actions: ConventionActions, canWrite: boolean): DataT
       headerTitle: 'Cantitatea rezultată pentru luna curentă (dacă apartamentul nu are citire)',
       numeric: true,
       width: 120,
+      minWidth: 110,
+      priority: 'normal',
       cell: (row) => (row.referenceQuantity === null ? '—' : `${quantityText(row.referenceQuantity)} ${row.utility.unit}`),
     },
-    { key: 'period', header: 'Perioadă', width: 160, cell: periodText },
+    { key: 'period', header: 'Perioadă', width: 170, minWidth: 170, sample: 'sep. 2026 – nedefinit', priority: 'normal', cell: periodText },
     {
       key: 'status',
       header: 'Stare',
-      width: 110,
+      width: 120,
+      minWidth: 120,
       cell: (row) => (
         <StatusPill size="sm" tone={STATUS_LABELS[row.status].tone}>
           {STATUS_LABELS[row.status].label}
@@ -94,6 +98,8 @@ function conventionColumns(actions: ConventionActions, canWrite: boolean): DataT
       key: 'actions',
       header: 'Acțiuni',
       width: 170,
+      minWidth: 170,
+      priority: 'essential',
       cell: (row) => (
         <span className="conventions-actions">
           <IconButton icon="edit" label="Modifică convenția" onClick={() => actions.edit(row)} />
