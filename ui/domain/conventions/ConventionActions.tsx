@@ -60,6 +60,8 @@ export interface ConventionActions {
   remove: (convention: Convention) => void;
   /** True while a sheet or dialog of these actions is open. */
   busy: boolean;
+  /** Saves the open editor (Ctrl+S); absent when nothing is being edited. */
+  save?: () => void;
   /** The sheet and dialogs; render once. */
   view: ReactNode;
 }
@@ -185,7 +187,9 @@ export function useConventionActions({ canWrite, onChanged }: { canWrite: boolea
       />
     </>
   );
-  return { edit, end, remove: setRemoving, busy: state !== null || ending !== null || removing !== null, view };
+  const actions: ConventionActions = { edit, end, remove: setRemoving, busy: state !== null || ending !== null || removing !== null, view };
+  if (state && !state.readOnly) actions.save = () => void editor.save();
+  return actions;
 }
 
 function EditForm({

@@ -135,7 +135,7 @@ export function ConventionsView({ canWrite }: { canWrite: boolean }) {
   const startAdd = () => {
     if (canWrite && ready && !actions.busy) setAdding(true);
   };
-  useScreenShortcuts({ searchRef, onNew: startAdd, enabled: !adding && !actions.busy });
+  useScreenShortcuts({ searchRef, onNew: startAdd, onSave: actions.save, enabled: !adding && (!actions.busy || actions.save !== undefined) });
 
   const all = useMemo(() => conventions.data ?? [], [conventions.data]);
   const shown = useMemo(() => filterConventions(all, filters), [all, filters]);
