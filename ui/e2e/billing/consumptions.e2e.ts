@@ -89,6 +89,21 @@ describe('the consumptions screen', () => {
     await page.context().close();
   });
 
+  it('changes the quantity of a convention and saves it with Ctrl+S', async () => {
+    const fixed = await apartmentAt(29);
+    const page = await openConventions();
+    await page.locator('[aria-label="Convenții de consum"] [role="row"]').filter({ hasText: fixed.label }).first().dblclick();
+    const sheet = page.getByRole('dialog', { name: `Modifică convenția · ${fixed.label}` });
+    await sheet.getByRole('textbox', { name: /^Cantitate pe lună/ }).fill('-1');
+    await page.keyboard.press('Control+s');
+    await sheet.getByText('Introdu un număr, 0 sau mai mare.').waitFor();
+    await sheet.getByRole('textbox', { name: /^Cantitate pe lună/ }).fill('5,25');
+    await page.keyboard.press('Control+s');
+    await page.getByText('Convenția a fost modificată').waitFor();
+    expect((await peers.service.sql(`SELECT monthly_value FROM consumption_conventions WHERE apartment_id = ${fixed.id}`)).trim()).toBe('5250');
+    await page.context().close();
+  });
+
   it("lists the apartment's conventions in its panel", async () => {
     const taken = await apartmentAt(5);
     const page = await openMetered('/admin/apartments');
