@@ -198,6 +198,18 @@ const screens: Screen[] = [
       await sheet.getByText('Total / lună').waitFor();
     },
   },
+  {
+    name: 'apartment-conventions-tab',
+    route: '/admin/apartments',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      const grid = page.locator('[aria-label="Apartamente"]').first();
+      await grid.locator('[role="row"]').filter({ has: page.locator('strong', { hasText: /^6$/ }) }).first().dblclick();
+      await page.getByRole('tab', { name: 'Convenții' }).click();
+      await page.locator('.apartment-conventions__item').first().waitFor();
+    },
+  },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
