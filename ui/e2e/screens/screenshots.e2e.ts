@@ -211,6 +211,47 @@ const screens: Screen[] = [
       await page.getByRole('dialog').getByRole('button', { name: /^Salvează/ }).waitFor();
     },
   },
+  {
+    name: 'consumptions',
+    route: '/consumptions',
+    account: 'demo.presedinte',
+    ready: (page) => rowOf(page, 'Istoric consum', 'Apă rece').waitFor(),
+  },
+  {
+    name: 'consumption-conventions',
+    route: '/consumptions',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByRole('radio', { name: 'Convenții de consum' }).click();
+      await rowOf(page, 'Convenții de consum', 'Cantitate fixă').waitFor();
+    },
+  },
+  {
+    name: 'consumption-convention-sheet',
+    route: '/consumptions',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByRole('radio', { name: 'Convenții de consum' }).click();
+      await rowOf(page, 'Convenții de consum', 'Cantitate fixă').waitFor();
+      await page.getByRole('button', { name: 'Convenție nouă' }).click();
+      const sheet = page.getByRole('dialog', { name: 'Convenție de consum în masă' });
+      await sheet.getByRole('textbox', { name: /^Cantitate pe lună/ }).fill('4');
+      await sheet.getByRole('button', { name: /^Doar cele fără citire/ }).click();
+      await sheet.getByText('Total / lună').waitFor();
+    },
+  },
+  {
+    name: 'apartment-conventions-tab',
+    route: '/admin/apartments',
+    account: 'demo.presedinte',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      const grid = page.locator('[aria-label="Apartamente"]').first();
+      await grid.locator('[role="row"]').filter({ has: page.locator('strong', { hasText: /^6$/ }) }).first().dblclick();
+      await page.getByRole('tab', { name: 'Convenții' }).click();
+      await page.locator('.apartment-conventions__item').first().waitFor();
+    },
+  },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [

@@ -7,6 +7,7 @@ import { DASH, balanceState, floorLabel, sharesLabel, surfaceLabel, type UnitRow
 import { MetersTab } from './tabs/MetersTab';
 import { OwnersTab } from './tabs/OwnersTab';
 import { ResidentsTab } from './tabs/ResidentsTab';
+import { ConventionsTab } from './tabs/ConventionsTab';
 
 export type UnitPanelProps = {
   row: UnitRow;
@@ -19,7 +20,7 @@ export type UnitPanelProps = {
   onDirtyChange?: (dirty: boolean) => void;
 };
 
-export type UnitTab = 'detalii' | 'locatari' | 'proprietari' | 'contoare';
+export type UnitTab = 'detalii' | 'locatari' | 'proprietari' | 'contoare' | 'conventii';
 
 function BalanceCard({ balance }: { balance: number }) {
   const state = balanceState(balance);
@@ -57,6 +58,7 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
           { value: 'locatari', label: 'Locatari' },
           { value: 'proprietari', label: 'Proprietari' },
           { value: 'contoare', label: 'Contoare' },
+          { value: 'conventii', label: 'Convenții' },
         ]}
         value={tab}
         ariaLabel="Fișa apartamentului"
@@ -65,6 +67,7 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
       {tab === 'locatari' && (
         <ResidentsTab unitId={row.id} unitNumber={String(unit.number)} canWrite={canWrite} onChanged={onUnitChanged} onDirtyChange={onDirtyChange} />
       )}
+      {tab === 'conventii' && <ConventionsTab unitId={row.id} onChanged={onUnitChanged} />}
       {tab === 'proprietari' && <OwnersTab unitId={row.id} canWrite={canWrite} onChanged={onUnitChanged} />}
       {tab === 'contoare' && <MetersTab unitId={row.id} unitNumber={String(unit.number)} canWrite={canWrite} />}
       {tab === 'detalii' && (
