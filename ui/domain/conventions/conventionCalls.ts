@@ -1,7 +1,6 @@
 import { ApiClient } from '../../core/ApiClient';
 import { toNumber } from '../../core/format';
-import { readAll } from '../../core/readList';
-import type { UtilityType } from '../meters/meterTypes';
+import { listUtilityTypes } from '../meters/meterCalls';
 import { sortUtilityTypes, utilityDisplayName, utilityUnit } from '../meters/meterLabels';
 import { toConvention, toPreview, type Convention, type MonthState, type Preview } from './conventionTypes';
 
@@ -51,7 +50,6 @@ export async function deleteConvention(id: number): Promise<void> {
 
 /** Meter types as the convention sheet offers them, in the meter screens' order. */
 export async function listUtilityChoices(signal?: AbortSignal): Promise<{ id: number; name: string; unit: string }[]> {
-  // Read page by page: the list answers in the paged shape.
-  const types = await readAll<UtilityType>('/utility-types', {}, signal ? { signal } : {});
+  const types = await listUtilityTypes(signal);
   return sortUtilityTypes(types.map((type) => ({ id: toNumber(type.id), name: utilityDisplayName(type.name), unit: utilityUnit(type.unit) })));
 }

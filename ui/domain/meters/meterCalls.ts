@@ -1,7 +1,7 @@
 import { ApiClient } from '../../core/ApiClient';
 import { ApiError } from '../../core/ApiError';
 import { apiRequest, isPlainObject, type Query } from '../../core/apiRequest';
-import { readPage } from '../../core/readList';
+import { readAll, readPage } from '../../core/readList';
 import type { Period } from '../../core/WorkPeriod';
 import type {
   ApartmentRef,
@@ -21,13 +21,13 @@ import type {
 const APARTMENT_PAGE_SIZE = 1000;
 const MAX_APARTMENT_PAGES = 50;
 
+// Both lists answer in the paged shape; a first page alone would hide the rest.
 export function listMeters(apartmentId?: number, signal?: AbortSignal): Promise<MeterRecord[]> {
-  return ApiClient.get<MeterRecord[]>('/meters', { per_page: 0, apartment_id: apartmentId }, signal);
+  return readAll<MeterRecord>('/meters', { apartment_id: apartmentId }, signal ? { signal } : {});
 }
 
-export async function listUtilityTypes(signal?: AbortSignal): Promise<UtilityType[]> {
-  const answer = await ApiClient.get<unknown>('/utility-types', undefined, signal);
-  return Array.isArray(answer) ? (answer as UtilityType[]) : [];
+export function listUtilityTypes(signal?: AbortSignal): Promise<UtilityType[]> {
+  return readAll<UtilityType>('/utility-types', {}, signal ? { signal } : {});
 }
 
 function namedRef(value: unknown): { id: number; name: string } | null {
