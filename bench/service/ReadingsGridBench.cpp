@@ -1,10 +1,12 @@
-// Latency of the meter readings grid on an association of 2,000 apartments with two meters each and two years of
-// monthly readings, asked over HTTP on loopback as the readings screen asks it. Prints p50 and p99.
+// Latency of the meter readings grid on an association of 5,000 apartments with three meters each and two years of
+// monthly readings, asked over HTTP on loopback as the readings screen asks it (p50 and p99), and the time to save
+// 1,000 typed values in the screen's batches of 200.
 #include "BenchService.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -14,7 +16,7 @@ using nlohmann::json;
 using namespace treplinor;
 using bench::insert;
 
-constexpr int BUILDINGS = 10;
+constexpr int BUILDINGS = 25;
 constexpr int STAIRCASES_PER_BUILDING = 4;
 constexpr int APARTMENTS_PER_STAIRCASE = 50;
 constexpr int HISTORY_MONTHS = 24;
@@ -22,7 +24,13 @@ constexpr int YEAR = 2026;
 constexpr int MONTH = 3;
 constexpr char const* NOW = "2026-03-20T08:00:00Z";
 
-// The association with its apartments, a cold and a hot water meter on each, their readings up to the month
+constexpr std::size_t TYPED_VALUES = 1000;
+constexpr std::size_t BATCH_ROWS = 200;
+
+// Meters that have no reading for the month yet, as the screen would list them for typing.
+std::vector<std::int64_t> unread_meters;
+
+// The association with its apartments, cold water, hot water and gas meters on each, their readings up to the month
 // (which two apartments in three already sent) and a convention on every twentieth apartment.
 std::int64_t seed(db::Connection& db, std::int64_t user_id)
 {
@@ -31,7 +39,7 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
         = insert(db, "INSERT INTO tenants (name, slug, created_at) VALUES ('Asociația Mare', 'mare', ?)", { NOW });
     insert(db, "INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, 'admin')", { tenant, user_id });
     std::vector<std::int64_t> utilities;
-    for (auto const* name : { "Apă rece", "Apă caldă" })
+    for (auto const* name : { "Apă rece", "Apă caldă", "Gaze" })
         utilities.push_back(insert(db,
             "INSERT INTO utility_types (tenant_id, name, unit, created_at, updated_at) VALUES (?, ?, 'mc', ?, ?)",
             { tenant, std::string(name), NOW, NOW }));
@@ -58,6 +66,8 @@ std::int64_t seed(db::Connection& db, std::int64_t user_id)
                             NOW, NOW });
                     std::int64_t index = 0;
                     int const months = HISTORY_MONTHS + (count % 3 == 0 ? 0 : 1);
+                    if (months == HISTORY_MONTHS)
+                        unread_meters.push_back(meter);
                     for (int m = 0; m < months; ++m) {
                         int const ordinal = YEAR * 12 + MONTH - 1 - HISTORY_MONTHS + m;
                         std::int64_t const consumption = 1'000 + static_cast<std::int64_t>(random() % 8'000);
@@ -105,6 +115,20 @@ int main()
     auto const missing
         = bench::measure(100, [&] { get("/api/v1/meters/grid?" + month + "&limit=100&status=missing"); });
     auto const summary = bench::measure(100, [&] { get("/api/v1/meters/grid/summary?" + month); });
+
+    // Each batch is a new set of meters: a meter already read for the month is skipped, which would flatter the figure.
+    auto const typed = std::min(TYPED_VALUES, unread_meters.size());
+    auto const save_start = std::chrono::steady_clock::now();
+    for (std::size_t start = 0; start < typed; start += BATCH_ROWS) {
+        json rows = json::array();
+        for (std::size_t i = start; i < std::min(typed, start + BATCH_ROWS); ++i)
+            rows.push_back({ { "meter_id", unread_meters[i] }, { "input_consumption", 4.5 } });
+        auto const reply = client.Post("/api/v1/meters/readings/import-confirm", headers,
+            json({ { "year", YEAR }, { "month", MONTH }, { "rows", rows } }).dump(), "application/json");
+        failures += !reply || reply->status != 200;
+    }
+    auto const save_ms
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - save_start).count();
     std::printf("Citiri contoare: %d apartamente, %s contoare, %d luni de citiri\n",
         BUILDINGS * STAIRCASES_PER_BUILDING * APARTMENTS_PER_STAIRCASE,
         json::parse(get("/api/v1/meters/grid/summary?" + month))["data"]["meters"].dump().c_str(), HISTORY_MONTHS);
@@ -112,6 +136,8 @@ int main()
     std::printf("GET /meters/grid (după cursor)          p50 %6.2f ms   p99 %6.2f ms\n", next.p50, next.p99);
     std::printf("GET /meters/grid (restanțe)             p50 %6.2f ms   p99 %6.2f ms\n", missing.p50, missing.p99);
     std::printf("GET /meters/grid/summary                p50 %6.2f ms   p99 %6.2f ms\n", summary.p50, summary.p99);
+    std::printf(
+        "POST /meters/readings/import-confirm    %zu valori în loturi de %zu: %.0f ms\n", typed, BATCH_ROWS, save_ms);
     if (failures)
         std::printf("%d cereri nereușite\n", failures);
 
