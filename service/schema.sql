@@ -279,7 +279,7 @@ CREATE TABLE penalties (
     bill_id INTEGER REFERENCES bills(id) ON DELETE CASCADE,
     overdue_amount INTEGER NOT NULL,
     days_overdue INTEGER NOT NULL,
-    -- Daily rate in millionths (a percentage with four decimals).
+    -- Daily rate in ten-thousandths of a percent.
     rate INTEGER NOT NULL,
     amount INTEGER NOT NULL,
     status TEXT NOT NULL DEFAULT 'active',
