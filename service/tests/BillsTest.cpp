@@ -264,5 +264,32 @@ TEST_F(BillsTest, TheLedgerRunsItsBalanceFromTheOpeningOne)
     EXPECT_EQ(m_client->get("/api/v1/apartments/999999/ledger", m_admin).status, 404);
 }
 
+class DemoBillsTest : public ServiceFixture {
+protected:
+    void configure(app::ServiceConfig& config) override { seed_demo(config); }
+};
+
+TEST_F(DemoBillsTest, TheDemoHasThreeMonthsOfBillsWithArrearsCarried)
+{
+    auto db = m_app->context().pool.acquire();
+    auto const tenant = *db->query_int("SELECT id FROM tenants ORDER BY id LIMIT 1");
+    auto const admin = auth(sign_in("demo.admin@exemplu.test", "parola-demo-9"), tenant);
+    // The clock reads mid-November 2023: the demo month is October, after August and September.
+    std::map<int, std::map<std::int64_t, Json>> by_month;
+    for (int const month : { 8, 9, 10 }) {
+        auto reply = m_client->get("/api/v1/bills/all?year=2023&per_page=999&month=" + std::to_string(month), admin);
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        EXPECT_GT(reply.json["total"].get<int>(), 0) << month;
+        for (auto const& bill : reply.json["data"])
+            by_month[month][bill["apartment_id"].get<std::int64_t>()] = bill;
+    }
+    ASSERT_EQ(by_month[9].size(), by_month[10].size());
+    for (auto const& [apartment, october] : by_month[10]) {
+        auto const& september = by_month[9].at(apartment);
+        EXPECT_EQ(september["status"], "carried_forward");
+        EXPECT_EQ(october["balance_brought_forward"], september["amount_to_pay"]);
+    }
+}
+
 }
 }
