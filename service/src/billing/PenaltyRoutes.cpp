@@ -29,7 +29,7 @@ using validation::FieldType;
 namespace {
 
 constexpr char const* MODULE = "penalizari";
-constexpr std::int64_t PREVIEW_LIFETIME_SECONDS = 30 * 60;
+constexpr std::int64_t PREVIEW_LIFETIME_SECONDS = std::int64_t { 30 } * 60;
 // Rates and caps are percentages with four decimals: a share of U is U · rate / (100 · 10⁴).
 constexpr std::int64_t PERCENT_SCALE = 1'000'000;
 
