@@ -382,7 +382,7 @@ std::string add_days(std::string const& iso_date, int days)
     std::chrono::sys_days const start { std::chrono::year { year } / std::chrono::month { month }
         / std::chrono::day { day } };
     std::chrono::year_month_day const end { start + std::chrono::days { days } };
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(end.year()), static_cast<unsigned>(end.month()),
         static_cast<unsigned>(end.day()));
     return text;

@@ -435,7 +435,7 @@ void payments_overview(TenantRequest& call, Response& response)
     for (auto i = bills.size(); i-- > first_shown;) {
         auto const& bill = bills[i];
         billed += bill.expenses + bill.repair_fund + bill.rolling_fund + bill.penalties;
-        char period[8];
+        char period[48];
         std::snprintf(period, sizeof period, "%04d-%02d", bill.year % 10000, bill.month % 100);
         months.push_back({ { "period", period },
             { "components",

@@ -20,7 +20,7 @@ std::pair<int, int> months_before(int year, int month, int count)
 
 std::string fifth_of(int year, int month)
 {
-    char text[16];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-05", year, month);
     return text;
 }
