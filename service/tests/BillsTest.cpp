@@ -180,7 +180,7 @@ TEST_F(BillsTest, RefusalsWriteNothingAndAreListedByTheChecks)
 {
     add_invoice(m_water, "AN 3", "30.00", 3);
     add_invoice(m_water, "AN 4", "60.00", 4);
-    add_invoice(m_water, "AN 6", "60.00", 6);
+    add_invoice(m_water, "AN 6", "66.00", 6);
     ASSERT_EQ(generate(4).status, 201);
     close_month(6);
 
@@ -278,7 +278,12 @@ TEST_F(BillsTest, PenaltiesApplyExactlyThePreviewOnceAndLeaveWithTheBillThatChar
             .run();
     }
     constexpr std::int64_t DAY = 86'400;
-    m_clock.advance(70 * DAY); // 40 days late
+    // Sessions do not outlive the months the clock jumps over.
+    auto advance = [&](std::int64_t seconds) {
+        m_clock.advance(seconds);
+        m_admin = auth(member_token(m_tenant, "admin"), m_tenant);
+    };
+    advance(70 * DAY); // 40 days late
 
     auto preview = [&] {
         auto reply = m_client->post("/api/v1/penalties/preview", Json::object(), m_admin);
@@ -300,10 +305,10 @@ TEST_F(BillsTest, PenaltiesApplyExactlyThePreviewOnceAndLeaveWithTheBillThatChar
     EXPECT_EQ(listed.json["total"], 3) << listed.body;
     EXPECT_EQ(listed.json["summary"]["active_amount"], 1.2);
 
-    m_clock.advance(30 * DAY); // capped at 0.50 per bill
+    advance(30 * DAY); // capped at 0.50 per bill
     auto stale = preview();
     EXPECT_EQ(stale["totals"]["debt_delta"], 0.3);
-    m_clock.advance(31 * 60);
+    advance(31 * 60);
     EXPECT_EQ(calculate(stale), 409);
     auto outdated = preview();
     {
