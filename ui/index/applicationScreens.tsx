@@ -9,6 +9,7 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/apartments': lazyScreen(() => import('../screens/billing/Apartments/Apartments'), 'Apartments'),
   '/admin/expense-columns': lazyScreen(() => import('../screens/billing/ExpenseColumns/ExpenseColumns'), 'ExpenseColumns'),
   '/admin/distribution': lazyScreen(() => import('../screens/billing/Distribution/Distribution'), 'Distribution'),
+  '/admin/generate-bills': lazyScreen(() => import('../screens/billing/GenerateBills/GenerateBills'), 'GenerateBills'),
   '/admin/apartment-parameters': lazyScreen(() => import('../screens/billing/ApartmentParameters/ApartmentParameters'), 'ApartmentParameters'),
   '/admin/apartment-groups': lazyScreen(() => import('../screens/billing/ApartmentGroups/ApartmentGroups'), 'ApartmentGroups'),
   '/admin/person-declaration': lazyScreen(() => import('../screens/billing/PersonDeclarations/PersonDeclarations'), 'PersonDeclarations'),
