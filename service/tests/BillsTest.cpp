@@ -1,0 +1,268 @@
+#include "support/ServiceFixture.h"
+
+#include <map>
+
+namespace treplinor::testing {
+namespace {
+
+// Apartments 1 and 2 on staircase A, 3 on staircase B; a water column shared per apartment and a repair fund
+// column shared per person, with one invoice each in March and April 2026.
+class BillsTest : public ServiceFixture {
+protected:
+    void SetUp() override
+    {
+        ServiceFixture::SetUp();
+        m_tenant = add_tenant("Asociația Liste");
+        auto const building = add_building(m_tenant, "Bloc A");
+        m_stair_a = add_staircase(m_tenant, building, "Scara A");
+        m_stair_b = add_staircase(m_tenant, building, "Scara B");
+        m_apartments = { add_apartment(m_tenant, m_stair_a, "1"), add_apartment(m_tenant, m_stair_a, "2"),
+            add_apartment(m_tenant, m_stair_b, "3") };
+        m_admin = auth(member_token(m_tenant, "admin"), m_tenant);
+        m_provider = created("/api/v1/providers", { { "name", "Apa Nova SA" } });
+        m_water = created(
+            "/api/v1/expense-categories", { { "name", "Apă rece" }, { "distribution_method", "per_apartment" } });
+        m_repair = created("/api/v1/expense-categories",
+            { { "name", "Fond de reparații 2026" }, { "distribution_method", "per_apartment" } });
+        for (auto const apartment : m_apartments)
+            set_balance(apartment, 1000); // 10 lei owed from before the bills
+    }
+
+    std::int64_t created(std::string const& path, Json const& body)
+    {
+        auto reply = m_client->post(path, body, m_admin);
+        EXPECT_EQ(reply.status, 201) << path << " " << reply.body;
+        return reply.json["data"].value("id", std::int64_t { 0 });
+    }
+
+    std::int64_t add_invoice(std::int64_t column, std::string const& number, std::string const& total, int month)
+    {
+        return created("/api/v1/provider-invoices",
+            { { "provider_id", m_provider }, { "expense_category_id", column }, { "invoice_number", number },
+                { "year", 2026 }, { "month", month }, { "issue_date", "2026-04-02" }, { "amount_total", total },
+                { "amount_paid", 0 } });
+    }
+
+    Reply generate(int month) { return m_client->post("/api/v1/bills/generate", period(month), m_admin); }
+    Reply remove(int month) { return m_client->post("/api/v1/bills/delete-period", period(month), m_admin); }
+    static Json period(int month) { return { { "year", 2026 }, { "month", month } }; }
+
+    // Apartment number → bill of the month.
+    std::map<std::string, Json> bills(int month)
+    {
+        auto reply = m_client->get("/api/v1/bills/all?year=2026&per_page=999&month=" + std::to_string(month), m_admin);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        std::map<std::string, Json> by_number;
+        for (auto const& bill : reply.json["data"])
+            by_number[bill["apartment"]["number"].get<std::string>()] = bill;
+        return by_number;
+    }
+
+    std::int64_t bill_count() { return m_client->get("/api/v1/bills/all", m_admin).json["total"].get<std::int64_t>(); }
+
+    std::int64_t balance(std::int64_t apartment)
+    {
+        auto db = m_app->context().pool.acquire();
+        return db->query_int("SELECT balance FROM apartments WHERE id = ?", { apartment }).value_or(-1);
+    }
+
+    void set_balance(std::int64_t apartment, std::int64_t bani)
+    {
+        auto db = m_app->context().pool.acquire();
+        db->prepare("UPDATE apartments SET balance = ? WHERE id = ?").bind_all({ bani, apartment }).run();
+    }
+
+    void close_month(int month)
+    {
+        auto db = m_app->context().pool.acquire();
+        db->prepare("INSERT INTO closed_months (tenant_id, period_year, period_month, closed_at) VALUES (?, ?, ?, ?)")
+            .bind_all({ m_tenant, std::int64_t { 2026 }, std::int64_t { month }, "2026-05-05T10:00:00Z" })
+            .run();
+    }
+
+    std::vector<std::string> check_codes(int month, char const* kind)
+    {
+        auto reply = m_client->get("/api/v1/bills/generation-checks?year=2026&month=" + std::to_string(month), m_admin);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        std::vector<std::string> codes;
+        for (auto const& check : reply.json["data"][kind])
+            codes.push_back(check["code"].get<std::string>());
+        return codes;
+    }
+
+    std::int64_t m_tenant = 0, m_stair_a = 0, m_stair_b = 0, m_provider = 0, m_water = 0, m_repair = 0;
+    std::vector<std::int64_t> m_apartments;
+    Headers m_admin;
+};
+
+TEST_F(BillsTest, BillsChargeExactlyWhatThePreviewDistributes)
+{
+    // 100.01 lei over three apartments leaves a ban for the largest remainder.
+    add_invoice(m_water, "AN 1", "100.01", 3);
+    auto const repair_invoice = add_invoice(m_repair, "FR 1", "50.00", 3);
+    created("/api/v1/provider-invoices/" + std::to_string(repair_invoice) + "/distribution-lines",
+        { { "category_id", m_repair }, { "amount", "50.00" }, { "scope_type", "staircase" }, { "scope_id", m_stair_a },
+            { "method", "per_apartment" } });
+
+    auto preview = [&](Json body) {
+        body["period_year"] = 2026;
+        body["period_month"] = 3;
+        auto reply = m_client->post("/api/v1/distribution-lines/preview", body, m_admin);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        std::map<std::string, double> amounts;
+        for (auto const& row : reply.json["data"]["amounts"])
+            amounts[row["number"].get<std::string>()] = row["amount"].get<double>();
+        return amounts;
+    };
+    auto const water = preview({ { "category_id", m_water }, { "amount", "100.01" }, { "scope_type", "association" } });
+    auto const repair = preview({ { "category_id", m_repair }, { "amount", "50.00" }, { "scope_type", "staircase" },
+        { "scope_id", m_stair_a }, { "method", "per_apartment" } });
+
+    auto reply = generate(3);
+    ASSERT_EQ(reply.status, 201) << reply.body;
+    EXPECT_EQ(reply.json["data"]["count"], 3);
+    auto const month = bills(3);
+    ASSERT_EQ(month.size(), 3U);
+    for (auto const& [number, bill] : month) {
+        EXPECT_EQ(bill["total_amount"].get<double>(), water.at(number)) << number;
+        EXPECT_EQ(bill["repair_fund"].get<double>(), repair.contains(number) ? repair.at(number) : 0.0) << number;
+        EXPECT_EQ(bill["balance_brought_forward"], 0);
+        EXPECT_EQ(bill["status"], "generated");
+
+        auto detail = m_client->get("/api/v1/bills/" + std::to_string(bill["id"].get<std::int64_t>()), m_admin);
+        ASSERT_EQ(detail.status, 200) << detail.body;
+        double items = 0;
+        for (auto const& item : detail.json["data"]["line_items"])
+            items += item["amount"].get<double>();
+        EXPECT_NEAR(items, bill["total_due"].get<double>(), 1e-9) << number;
+    }
+    auto const info = m_client->get("/api/v1/reports/monthly-info?year=2026&month=3", m_admin);
+    EXPECT_EQ(info.json["data"]["total_charged"], 150.01) << info.body;
+    auto const status = m_client->get("/api/v1/bills/generation-status?year=2026&month=3", m_admin);
+    EXPECT_EQ(status.json["data"]["count"], 3) << status.body;
+}
+
+TEST_F(BillsTest, ArrearsAreCarriedOnceAndRestoredWhenTheMonthIsDeleted)
+{
+    add_invoice(m_water, "AN 3", "30.00", 3);
+    add_invoice(m_water, "AN 4", "60.00", 4);
+    ASSERT_EQ(generate(3).status, 201);
+    ASSERT_EQ(generate(4).status, 201);
+    EXPECT_EQ(balance(m_apartments[0]), 1000 + 1000 + 2000);
+
+    auto march = bills(3);
+    auto april = bills(4);
+    EXPECT_EQ(march["1"]["status"], "carried_forward");
+    EXPECT_EQ(march["1"]["superseded_by"]["id"], april["1"]["id"]);
+    EXPECT_EQ(april["1"]["balance_brought_forward"], 10);
+    EXPECT_EQ(april["1"]["total_due"], 30);
+    // The month's own charges leave the carried arrears out, so nothing is counted twice.
+    auto const info = m_client->get("/api/v1/reports/monthly-info?year=2026&month=4", m_admin);
+    EXPECT_EQ(info.json["data"]["total_charged"], 60);
+
+    // March cannot go while April carries it.
+    EXPECT_EQ(remove(3).status, 409);
+    auto deleted = remove(4);
+    ASSERT_EQ(deleted.status, 200) << deleted.body;
+    EXPECT_EQ(deleted.json["data"]["count"], 3);
+    march = bills(3);
+    EXPECT_EQ(march["1"]["status"], "generated");
+    EXPECT_TRUE(march["1"]["superseded_by"].is_null());
+    EXPECT_EQ(balance(m_apartments[0]), 1000 + 1000);
+
+    // Generated again, April carries March's rest once more, not twice.
+    ASSERT_EQ(generate(4).status, 201);
+    EXPECT_EQ(bills(4)["1"]["balance_brought_forward"], 10);
+    EXPECT_EQ(balance(m_apartments[0]), 1000 + 1000 + 2000);
+}
+
+TEST_F(BillsTest, RefusalsWriteNothingAndAreListedByTheChecks)
+{
+    add_invoice(m_water, "AN 3", "30.00", 3);
+    add_invoice(m_water, "AN 4", "60.00", 4);
+    add_invoice(m_water, "AN 6", "60.00", 6);
+    ASSERT_EQ(generate(4).status, 201);
+    close_month(6);
+
+    struct Case {
+        int month;
+        int status;
+        char const* code; // the blocker, or the warning for an existing month
+    };
+    for (auto const& c : { Case { 2, 422, "no_invoices" }, Case { 3, 422, "later_bills_exist" },
+             Case { 4, 409, "bills_exist" }, Case { 6, 423, "month_closed" } }) {
+        auto reply = generate(c.month);
+        EXPECT_EQ(reply.status, c.status) << c.month << " " << reply.body;
+        EXPECT_EQ(bill_count(), 3) << c.month;
+        auto const kind = c.status == 409 ? "warnings" : "blockers";
+        auto const codes = check_codes(c.month, kind);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), c.code), codes.end()) << c.month;
+    }
+    EXPECT_EQ(balance(m_apartments[0]), 1000 + 2000);
+    // Month 5 has nothing blocking it.
+    EXPECT_TRUE(check_codes(5, "blockers") == std::vector<std::string> { "no_invoices" });
+
+    // A regeneration asks the checks before it deletes: a blocked month keeps its bills.
+    close_month(4);
+    EXPECT_FALSE(check_codes(4, "blockers").empty());
+    EXPECT_EQ(remove(4).status, 423);
+    EXPECT_EQ(bills(4).size(), 3U);
+}
+
+TEST_F(BillsTest, AResidentReadsOnlyTheBillsOfApartmentsTheyHold)
+{
+    add_invoice(m_water, "AN 3", "30.00", 3);
+    ASSERT_EQ(generate(3).status, 201);
+    auto const march = bills(3);
+    auto const user = add_user("locatar@exemplu.ro");
+    add_member(m_tenant, user, "resident");
+    add_resident(m_apartments[0], user);
+    auto const resident = auth(sign_in("locatar@exemplu.ro"), m_tenant);
+
+    auto own = m_client->get("/api/v1/bills", resident);
+    ASSERT_EQ(own.status, 200) << own.body;
+    ASSERT_EQ(own.json["data"].size(), 1U);
+    EXPECT_EQ(own.json["data"][0]["apartment"]["number"], "1");
+    auto path = [](Json const& bill) { return "/api/v1/bills/" + std::to_string(bill["id"].get<std::int64_t>()); };
+    EXPECT_EQ(m_client->get(path(march.at("1")), resident).status, 200);
+    EXPECT_EQ(m_client->get(path(march.at("2")), resident).status, 404);
+    EXPECT_EQ(m_client->get("/api/v1/bills/all", resident).status, 403);
+    EXPECT_EQ(m_client->get("/api/v1/apartments/" + std::to_string(m_apartments[1]) + "/ledger", resident).status, 404);
+    EXPECT_EQ(m_client->post("/api/v1/bills/delete-period", period(3), resident).status, 403);
+}
+
+TEST_F(BillsTest, TheLedgerRunsItsBalanceFromTheOpeningOne)
+{
+    add_invoice(m_water, "AN 3", "30.00", 3);
+    add_invoice(m_water, "AN 4", "60.00", 4);
+    add_invoice(m_repair, "FR 4", "15.00", 4);
+    ASSERT_EQ(generate(3).status, 201);
+    ASSERT_EQ(generate(4).status, 201);
+
+    auto const base = "/api/v1/apartments/" + std::to_string(m_apartments[2]);
+    auto ledger = m_client->get(base + "/ledger", m_admin);
+    ASSERT_EQ(ledger.status, 200) << ledger.body;
+    auto const& data = ledger.json["data"];
+    EXPECT_EQ(data["opening_balance"], 10);
+    std::vector<double> running;
+    for (auto const& entry : data["entries"])
+        running.push_back(entry["balance"].get<double>());
+    // The repair fund is followed apart from the sheet.
+    EXPECT_EQ(running, (std::vector<double> { 20, 40 }));
+    EXPECT_EQ(data["closing_balance"], 40);
+
+    auto overview = m_client->get(base + "/payments-overview", m_admin);
+    ASSERT_EQ(overview.status, 200) << overview.body;
+    auto const& months = overview.json["data"]["months"];
+    ASSERT_EQ(months.size(), 2U);
+    EXPECT_EQ(months[0]["period"], "2026-04");
+    EXPECT_EQ(months[0]["components"]["restanta"], 10);
+    EXPECT_EQ(months[0]["components"]["fond_reparatii"], 5);
+    EXPECT_EQ(months[1]["remaining"], 0); // carried into April
+    EXPECT_EQ(overview.json["data"]["totals"]["outstanding"], 35);
+    EXPECT_EQ(overview.json["data"]["totals"]["billed"], 35);
+    EXPECT_EQ(m_client->get("/api/v1/apartments/999999/ledger", m_admin).status, 404);
+}
+
+}
+}
