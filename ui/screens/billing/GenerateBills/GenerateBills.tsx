@@ -74,7 +74,8 @@ export function GenerateBills() {
   const [deleting, setDeleting] = useState(false);
 
   const data = month.data && samePeriod(month.data.period, period) ? month.data : undefined;
-  const settled = (resource: { loading: boolean; error: unknown; data: unknown }) => resource.error !== null || (!resource.loading && resource.data !== undefined);
+  // A quiet reload keeps the last answer, so the checks do not flicker while another write reloads them.
+  const settled = (resource: { error: unknown; data: unknown }) => resource.error !== null || resource.data !== undefined;
   const optionalSettled = settled(progress) && settled(serviceChecks) && settled(periods);
   const effectiveChecks = checksOverride && samePeriod(checksOverride.period, period) ? checksOverride.checks : serviceChecks.error ? null : (serviceChecks.data ?? null);
 
