@@ -291,6 +291,25 @@ CREATE TABLE penalties (
     calculated_at TEXT NOT NULL
 );
 
+CREATE TABLE penalty_previews (
+    token_digest TEXT PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL,
+    -- One line per new penalty: bill id, amount, overdue amount, days late, rate.
+    amounts TEXT NOT NULL,
+    answer TEXT NOT NULL,
+    used_at INTEGER
+);
+
+CREATE TABLE penalty_settings (
+    tenant_id INTEGER PRIMARY KEY REFERENCES tenants(id) ON DELETE CASCADE,
+    enabled INTEGER NOT NULL DEFAULT 1,
+    daily_rate INTEGER NOT NULL DEFAULT 2000,
+    grace_days INTEGER NOT NULL DEFAULT 30,
+    cap INTEGER NOT NULL DEFAULT 1000000,
+    updated_at TEXT NOT NULL
+);
+
 CREATE TABLE person_declarations (
     id INTEGER PRIMARY KEY,
     tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,

@@ -72,3 +72,24 @@ CREATE TABLE penalties (
     calculated_at TEXT NOT NULL
 );
 CREATE INDEX penalties_by_apartment ON penalties(tenant_id, apartment_id, status);
+
+-- The association's penalty rule: daily rate and cap in ten-thousandths of a percent, grace in whole days.
+CREATE TABLE penalty_settings (
+    tenant_id INTEGER PRIMARY KEY REFERENCES tenants(id) ON DELETE CASCADE,
+    enabled INTEGER NOT NULL DEFAULT 1,
+    daily_rate INTEGER NOT NULL DEFAULT 2000,
+    grace_days INTEGER NOT NULL DEFAULT 30,
+    cap INTEGER NOT NULL DEFAULT 1000000,
+    updated_at TEXT NOT NULL
+);
+
+-- A previewed calculation: its token (kept as a digest) applies exactly these amounts, once, within 30 minutes.
+CREATE TABLE penalty_previews (
+    token_digest TEXT PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL,
+    -- One line per new penalty: bill id, amount, overdue amount, days late, rate.
+    amounts TEXT NOT NULL,
+    answer TEXT NOT NULL,
+    used_at INTEGER
+);

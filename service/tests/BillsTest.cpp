@@ -264,5 +264,99 @@ TEST_F(BillsTest, TheLedgerRunsItsBalanceFromTheOpeningOne)
     EXPECT_EQ(m_client->get("/api/v1/apartments/999999/ledger", m_admin).status, 404);
 }
 
+TEST_F(BillsTest, PenaltiesApplyExactlyThePreviewOnceAndLeaveWithTheBillThatChargedThem)
+{
+    add_invoice(m_water, "AN 3", "30.00", 3);
+    add_invoice(m_water, "AN 4", "60.00", 4);
+    ASSERT_EQ(generate(3).status, 201); // due 30 days after today
+    {
+        auto db = m_app->context().pool.acquire();
+        // 0.1 % a day from the due date, at most 5 %.
+        db->prepare("INSERT INTO penalty_settings (tenant_id, enabled, daily_rate, grace_days, cap, updated_at) "
+                    "VALUES (?, 1, 1000, 0, 50000, '')")
+            .bind_all({ m_tenant })
+            .run();
+    }
+    constexpr std::int64_t DAY = 86'400;
+    m_clock.advance(70 * DAY); // 40 days late
+
+    auto preview = [&] {
+        auto reply = m_client->post("/api/v1/penalties/preview", Json::object(), m_admin);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.json;
+    };
+    auto calculate = [&](Json const& simulation) {
+        return m_client
+            ->post("/api/v1/penalties/calculate",
+                { { "preview_token", simulation["preview_token"] }, { "confirm_anomaly", false } }, m_admin)
+            .status;
+    };
+    auto first = preview();
+    EXPECT_EQ(first["totals"]["penalties_after"], 1.2); // 10 lei · 0.1 % · 40 days, three times
+    EXPECT_EQ(first["data"].size(), 3U);
+    EXPECT_EQ(calculate(first), 200);
+    EXPECT_EQ(calculate(first), 409); // used
+    auto const listed = m_client->get("/api/v1/penalties?status=active", m_admin);
+    EXPECT_EQ(listed.json["total"], 3) << listed.body;
+    EXPECT_EQ(listed.json["summary"]["active_amount"], 1.2);
+
+    m_clock.advance(30 * DAY); // capped at 0.50 per bill
+    auto stale = preview();
+    EXPECT_EQ(stale["totals"]["debt_delta"], 0.3);
+    m_clock.advance(31 * 60);
+    EXPECT_EQ(calculate(stale), 409);
+    auto outdated = preview();
+    {
+        auto db = m_app->context().pool.acquire();
+        db->prepare("UPDATE penalty_settings SET cap = 45000 WHERE tenant_id = ?").bind_all({ m_tenant }).run();
+    }
+    EXPECT_EQ(calculate(outdated), 409);
+
+    // The next bill charges them once; deleting it frees them for the next generation.
+    ASSERT_EQ(generate(4).status, 201);
+    EXPECT_EQ(bills(4)["1"]["penalties"], 0.4);
+    EXPECT_EQ(bills(4)["1"]["total_due"], 30.4);
+    ASSERT_EQ(remove(4).status, 200);
+    ASSERT_EQ(generate(4).status, 201);
+    EXPECT_EQ(bills(4)["1"]["penalties"], 0.4);
+
+    auto const ids = listed.json["data"];
+    auto waive = [&](std::string const& reason) {
+        return m_client->post("/api/v1/penalties/waive-bulk",
+            { { "penalty_ids", Json::array({ ids[0]["id"] }) }, { "reason", reason } }, m_admin);
+    };
+    EXPECT_EQ(waive("abcd").status, 422);
+    auto charged = waive("hotărârea AG 3");
+    ASSERT_EQ(charged.status, 200) << charged.body;
+    EXPECT_EQ(charged.json["data"]["skipped"].size(), 1U);
+}
+
+class DemoBillsTest : public ServiceFixture {
+protected:
+    void configure(app::ServiceConfig& config) override { seed_demo(config); }
+};
+
+TEST_F(DemoBillsTest, TheDemoHasThreeMonthsOfBillsWithArrearsCarried)
+{
+    auto db = m_app->context().pool.acquire();
+    auto const tenant = *db->query_int("SELECT id FROM tenants ORDER BY id LIMIT 1");
+    auto const admin = auth(sign_in("demo.admin@exemplu.test", "parola-demo-9"), tenant);
+    // The clock reads mid-November 2023: the demo month is October, after August and September.
+    std::map<int, std::map<std::int64_t, Json>> by_month;
+    for (int const month : { 8, 9, 10 }) {
+        auto reply = m_client->get("/api/v1/bills/all?year=2023&per_page=999&month=" + std::to_string(month), admin);
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        EXPECT_GT(reply.json["total"].get<int>(), 0) << month;
+        for (auto const& bill : reply.json["data"])
+            by_month[month][bill["apartment_id"].get<std::int64_t>()] = bill;
+    }
+    ASSERT_EQ(by_month[9].size(), by_month[10].size());
+    for (auto const& [apartment, october] : by_month[10]) {
+        auto const& september = by_month[9].at(apartment);
+        EXPECT_EQ(september["status"], "carried_forward");
+        EXPECT_EQ(october["balance_brought_forward"], september["amount_to_pay"]);
+    }
+}
+
 }
 }

@@ -153,6 +153,7 @@ private:
         });
         plan.invoice_count = static_cast<std::int64_t>(in_month.size());
         std::vector<std::int64_t> ids;
+        ids.reserve(in_month.size());
         for (auto const& entry : in_month)
             ids.push_back(entry.first.id);
         auto const lines = distribution::lines_of(m_db, m_tenant_id, ids);
@@ -231,11 +232,12 @@ private:
         if (!m_refused.empty())
             plan.blockers.push_back(
                 labelled("distribution_invalid", "Unele repartizări nu se pot calcula.", m_refused));
-        if (plan.existing_bills > 0)
+        if (plan.existing_bills > 0) {
             plan.warnings.push_back({ "bills_exist",
                 "Pentru " + month_name + " există deja " + std::to_string(plan.existing_bills)
                     + " liste; generarea din nou le șterge întâi.",
                 {}, plan.existing_bills });
+        }
         if (!m_undistributed.empty())
             plan.warnings.push_back(
                 labelled("invoices_undistributed", "Facturi cu sume nerepartizate.", m_undistributed));
@@ -468,11 +470,12 @@ std::int64_t generate_bills(db::Connection& db, std::int64_t tenant_id, int year
                     item.amount, std::int64_t { line.result.is_estimate ? 1 : 0 } })
                 .run();
         }
-        if (previous_id)
+        if (previous_id) {
             db.prepare("UPDATE bills SET status_before_carry = status, status = 'carried_forward', "
                        "superseded_by_id = ? WHERE id = ? AND tenant_id = ?")
                 .bind_all({ bill_id, *previous_id, tenant_id })
                 .run();
+        }
         db.prepare("UPDATE penalties SET billed_on_id = ? WHERE tenant_id = ? AND apartment_id = ? "
                    "AND status = 'active' AND billed_on_id IS NULL")
             .bind_all({ bill_id, tenant_id, apartment.id })

@@ -1,6 +1,7 @@
 #include "demo/DemoSeeder.h"
 
 #include "auth/Accounts.h"
+#include "demo/DemoBills.h"
 #include "demo/DemoInvoices.h"
 #include "demo/DemoMeters.h"
 #include "demo/DemoResidents.h"
@@ -290,6 +291,7 @@ bool seed_demo(
     }
     for (auto const tenant_id : tenant_ids)
         seed_demo_residents(db, tenant_id, now);
+    seed_demo_bills(db, tenant_ids[0], users["demo.admin"], now);
     transaction.commit();
     return true;
 }
