@@ -3,82 +3,92 @@ import { describe, expect, it } from 'vitest';
 import { openSignedIn } from '../harness/signIn';
 import { useServiceAndBrowser } from '../harness/suite';
 
+// The screen opens on last month, the demo's month, which the demo already billed (with the two months before).
+const today = new Date();
+const year = today.getMonth() === 0 ? today.getFullYear() - 1 : today.getFullYear();
+const month = today.getMonth() === 0 ? 12 : today.getMonth();
+const ofMonth = `FROM bills WHERE period_year = ${year} AND period_month = ${month}`;
+
+/** "12.345,67" → 1234567 bani. */
+const bani = (text: string) => Math.round(Number(text.replace(/\./g, '').replace(',', '.')) * 100);
+
 describe('the bill generation screen', () => {
   const peers = useServiceAndBrowser();
 
-  const billCount = async () => Number(await peers.service.sql('SELECT COUNT(*) FROM bills'));
+  const monthBills = async () => Number(await peers.service.sql(`SELECT COUNT(*) ${ofMonth}`));
   const checks = (page: Page) => page.getByRole('list', { name: 'Verificări înainte de generare' });
-  const generateButton = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
+  const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
 
-  async function previewMonth(page: Page) {
+  async function previewMonth(page: Page): Promise<number> {
     await page.getByRole('button', { name: 'Calculează previzualizarea' }).click();
     await page.getByText(/^Repartizările cerute serverului \(\d+\)/).waitFor();
-    await page.locator('[aria-label="Previzualizare pe apartamente"] [role="row"].table__row--body').first().waitFor();
+    const total = await page.getByText(/^Total estimat .* lei$/).innerText();
+    return bani(total.replace('Total estimat ', '').replace(' lei', ''));
   }
 
-  it('shows the checks, asks for a preview before generating and generates the month', async () => {
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/generate-bills');
-    await checks(page).getByText('Nu există liste pentru luna aleasă').waitFor();
-    await checks(page).getByText(/toate repartizate|cu sume nerepartizate/).waitFor();
-    await page.getByText('Nicio listă generată').waitFor();
-    expect(await generateButton(page, 'Generează listele').isDisabled()).toBe(true);
-    await page.getByText('Previzualizează întâi: generarea rămâne blocată până vezi cifrele pe apartamente.').waitFor();
-
-    // The preview sends the month's line previews at most four at a time.
-    let inFlight = 0;
-    let most = 0;
-    page.on('request', (request) => {
-      if (request.url().includes('/distribution-lines/preview')) most = Math.max(most, ++inFlight);
-    });
-    page.on('requestfinished', (request) => {
-      if (request.url().includes('/distribution-lines/preview')) inFlight -= 1;
-    });
-    await previewMonth(page);
-    expect(most).toBeGreaterThan(0);
-    expect(most).toBeLessThanOrEqual(4);
-    const estimate = await page.getByText(/^Total estimat .* lei$/).innerText();
-
-    await generateButton(page, 'Generează listele').click();
-    await page.getByText('Listele de plată au fost generate').waitFor();
-    const stored = await billCount();
-    expect(stored).toBeGreaterThan(0);
-    await page.getByText(new RegExp(`^${stored} (liste|de liste) pentru `)).waitFor();
-    await page.getByText(/^Total facturat \d/).waitFor();
-    // Without arrears last month, what the service billed is what the preview estimated.
-    const charged = (await page.getByText(/^Total facturat /).innerText()).replace('Total facturat ', '');
-    expect(estimate).toBe(`Total estimat ${charged}`);
-    await page.context().close();
-  });
-
-  it('regenerates after a confirmation and deletes only once the word is typed', async () => {
-    const before = await billCount();
+  it('previews the month four requests at a time and regenerates it after a confirmation', async () => {
+    const before = await monthBills();
     expect(before).toBeGreaterThan(0);
     const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/generate-bills');
     await checks(page).getByText(/deja generate pentru/).waitFor();
-    await previewMonth(page);
-    await generateButton(page, 'Regenerează listele').click();
-    const confirm = page.getByRole('alertdialog', { name: 'Regenerezi listele de plată?' }).or(page.getByRole('dialog', { name: 'Regenerezi listele de plată?' }));
-    await confirm.getByText(/există deja \d+ (liste|de liste)/).waitFor();
-    const firstIds = await peers.service.sql('SELECT MIN(id) FROM bills');
+    await page.getByText(new RegExp(`^${before} (liste|de liste) generate$`)).waitFor();
+    expect(await button(page, 'Regenerează listele').isDisabled()).toBe(true);
+    await page.getByText('Previzualizează întâi: generarea rămâne blocată până vezi cifrele pe apartamente.').waitFor();
+
+    let inFlight = 0;
+    let most = 0;
+    const isPreview = (url: string) => url.includes('/distribution-lines/preview');
+    page.on('request', (request) => {
+      if (isPreview(request.url())) most = Math.max(most, ++inFlight);
+    });
+    const done = (url: string) => {
+      if (isPreview(url)) inFlight -= 1;
+    };
+    page.on('requestfinished', (request) => done(request.url()));
+    page.on('requestfailed', (request) => done(request.url()));
+    const estimate = await previewMonth(page);
+    expect(most).toBeGreaterThan(0);
+    expect(most).toBeLessThanOrEqual(4);
+
+    await button(page, 'Regenerează listele').click();
+    const confirm = page.getByRole('dialog', { name: 'Regenerezi listele de plată?' });
+    await confirm.getByText(new RegExp(`există deja ${before} (liste|de liste)`)).waitFor();
+    const oldIds = await peers.service.sql(`SELECT GROUP_CONCAT(id) ${ofMonth}`);
     await confirm.getByRole('button', { name: 'Șterge și regenerează' }).click();
     await page.getByText('Listele de plată au fost generate').waitFor();
-    expect(await billCount()).toBe(before);
-    // The bills were built anew, not kept.
-    expect(await peers.service.sql('SELECT MIN(id) FROM bills')).not.toBe(firstIds);
+    await page.getByText(/^Total facturat \d/).waitFor();
+    expect(await monthBills()).toBe(before);
+    expect(await peers.service.sql(`SELECT GROUP_CONCAT(id) ${ofMonth}`)).not.toBe(oldIds);
+    // The preview's totals (the month's shares plus last month's arrears) are what the new bills ask.
+    expect(Number(await peers.service.sql(`SELECT SUM(total_due - penalties) ${ofMonth}`))).toBe(estimate);
+    await page.context().close();
+  });
 
-    await page.getByRole('button', { name: 'Mai multe' }).click();
+  it('deletes the month only once the word is typed, then generates it anew', async () => {
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/generate-bills');
+    await checks(page).getByText(/deja generate pentru/).waitFor();
+    await button(page, 'Mai multe').click();
     await page.getByRole('menuitem', { name: 'Șterge listele lunii…' }).click();
     const dialog = page.getByRole('dialog', { name: 'Șterge listele de plată' });
+    const field = dialog.getByRole('textbox', { name: 'Confirmare' });
     const remove = dialog.getByRole('button', { name: 'Șterge listele' });
-    await dialog.getByRole('textbox', { name: 'Confirmare' }).fill('sterg');
+    await field.fill('sterg');
     expect(await remove.isDisabled()).toBe(true);
-    await dialog.getByRole('textbox', { name: 'Confirmare' }).fill('Sterge');
+    await field.fill('Sterge');
     await remove.click();
-    await page.getByText(/(liste|de liste|listă) șterse?$/).first().waitFor();
+    await page.getByText(/(liste|de liste) șterse$/).first().waitFor();
     await page.getByText('Nicio listă generată').waitFor();
-    expect(await billCount()).toBe(0);
-    await page.getByRole('button', { name: 'Mai multe' }).click();
+    expect(await monthBills()).toBe(0);
+    await checks(page).getByText('Nu există liste pentru luna aleasă').waitFor();
+    await button(page, 'Mai multe').click();
     expect(await page.getByRole('menuitem', { name: 'Nu există liste de șters' }).isDisabled()).toBe(true);
+    await page.keyboard.press('Escape');
+
+    await previewMonth(page);
+    await button(page, 'Generează listele').click();
+    await page.getByText('Listele de plată au fost generate').waitFor();
+    expect(await monthBills()).toBeGreaterThan(0);
+    await page.getByText(new RegExp(`^${await monthBills()} (liste|de liste) generate$`)).waitFor();
     await page.context().close();
   });
 });
