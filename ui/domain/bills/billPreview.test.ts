@@ -119,8 +119,8 @@ describe('the assembled preview', () => {
       apartments: units,
       previousBills: [
         { apartment: { number: ' 2 ' }, amount_to_pay: 40.1 },
-        { apartment: { number: '3' }, amount_to_pay: -15 },
-        { apartment: { number: '99' }, amount_to_pay: 12 },
+        { apartment_id: 3, apartment: { number: '3' }, amount_to_pay: -15 },
+        { apartment_id: 99, apartment: { number: '99' }, amount_to_pay: 12 },
         { apartment: null, amount_to_pay: 5 },
         { apartment: { number: '' }, amount_to_pay: 0 },
       ],
@@ -138,6 +138,28 @@ describe('the assembled preview', () => {
     expect(preview.unmatchedArrears).toBe(1);
     expect(preview.estimate).toBe(true);
     expect(preview.lines.map((item) => item.label)).toEqual(['Apă rece', 'Fond de reparații 2024', 'Fond rulment']);
+  });
+
+  it('matches arrears by apartment id, since numbers repeat across staircases, and by number only when it is unique', () => {
+    const twins = [...units, { id: 11, number: '10', staircase: { id: 2, name: 'B' } }];
+    const preview = assemblePreview({
+      period,
+      items: items.slice(0, 1),
+      outcomes: [answer([[10, 1], [11, 1], [2, 1]])],
+      apartments: twins,
+      previousBills: [
+        { apartment_id: 10, apartment: { id: 10, number: '10' }, amount_to_pay: 7 },
+        { apartment: { number: '10' }, amount_to_pay: 9 },
+        { apartment: { number: '2' }, amount_to_pay: 4 },
+      ],
+      penalties: [],
+    });
+    expect(preview.rows.map((row) => [row.apartmentId, row.carried])).toEqual([
+      [2, 400],
+      [10, 700],
+      [11, 0],
+    ]);
+    expect(preview.unmatchedArrears).toBe(1);
   });
 
   it('shows a failed line as wholly unallocated and still builds the rest', () => {

@@ -146,7 +146,8 @@ export interface BillPreview {
 
 /** Last month's bill as the arrears read it. */
 export interface PreviousBill {
-  apartment?: { number?: unknown } | null;
+  apartment_id?: unknown;
+  apartment?: { id?: unknown; number?: unknown } | null;
   amount_to_pay?: unknown;
 }
 
@@ -163,17 +164,34 @@ function add(map: Map<number, number>, key: number, bani: number) {
   map.set(key, (map.get(key) ?? 0) + bani);
 }
 
-/** Arrears per apartment number (what last month left to pay) and how many positive ones name no apartment. */
-export function arrearsByNumber(bills: readonly PreviousBill[]): { arrears: Map<string, number>; unmatched: number } {
-  const arrears = new Map<string, number>();
+function positiveId(value: unknown): number | null {
+  const id = Number(value);
+  return value != null && Number.isInteger(id) && id > 0 ? id : null;
+}
+
+/**
+ * What last month left to pay, per apartment. Numbers repeat across staircases, so a bill is matched by its
+ * apartment id; a bill with only a number is matched when exactly one apartment has it, else it is unmatched.
+ */
+export function arrearsByApartment(bills: readonly PreviousBill[], apartments: readonly Unit[]): { arrears: Map<number, number>; unmatched: number } {
+  const byNumber = new Map<string, number[]>();
+  for (const unit of apartments) {
+    const number = String(unit.number).trim();
+    byNumber.set(number, [...(byNumber.get(number) ?? []), unit.id]);
+  }
+  const arrears = new Map<number, number>();
   let unmatched = 0;
   for (const bill of bills) {
     const bani = toBani(bill.amount_to_pay);
     if (bani <= 0) continue;
-    const raw = bill.apartment?.number;
-    const number = raw == null ? '' : String(raw).trim();
-    if (number === '') unmatched += 1;
-    else arrears.set(number, (arrears.get(number) ?? 0) + bani);
+    let id = positiveId(bill.apartment_id ?? bill.apartment?.id);
+    if (id === null) {
+      const raw = bill.apartment?.number;
+      const same = byNumber.get(raw == null ? '' : String(raw).trim()) ?? [];
+      id = same.length === 1 ? (same[0] ?? null) : null;
+    }
+    if (id === null) unmatched += 1;
+    else add(arrears, id, bani);
   }
   return { arrears, unmatched };
 }
@@ -227,7 +245,7 @@ export function assemblePreview(input: PreviewInput): BillPreview {
     };
   });
 
-  const { arrears, unmatched } = input.previousBills ? arrearsByNumber(input.previousBills) : { arrears: new Map<string, number>(), unmatched: 0 };
+  const { arrears, unmatched } = input.previousBills ? arrearsByApartment(input.previousBills, input.apartments) : { arrears: new Map<number, number>(), unmatched: 0 };
   const penalties = input.penalties ? penaltiesByApartment(input.penalties) : new Map<number, number>();
   const units = new Map(input.apartments.map((unit) => [unit.id, unit]));
   const ids = new Set([...maps.expense.keys(), ...maps.repair.keys(), ...maps.rolling.keys()]);
@@ -238,7 +256,7 @@ export function assemblePreview(input: PreviewInput): BillPreview {
     const expenses = maps.expense.get(id) ?? 0;
     const repair = maps.repair.get(id) ?? 0;
     const rolling = maps.rolling.get(id) ?? 0;
-    const carried = unit ? (arrears.get(number) ?? 0) : 0;
+    const carried = arrears.get(id) ?? 0;
     return {
       apartmentId: id,
       number,

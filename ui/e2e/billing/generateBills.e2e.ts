@@ -29,9 +29,9 @@ describe('the bill generation screen', () => {
   it('previews the month four requests at a time and regenerates it after a confirmation', async () => {
     const before = await monthBills();
     expect(before).toBeGreaterThan(0);
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/generate-bills');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/generate-bills');
     await checks(page).getByText(/deja generate pentru/).waitFor();
-    await page.getByText(new RegExp(`^${before} (liste|de liste) generate$`)).waitFor();
+    await page.locator('main').getByText(new RegExp(`^${before} (liste|de liste) generate$`)).waitFor();
     expect(await button(page, 'Regenerează listele').isDisabled()).toBe(true);
     await page.getByText('Previzualizează întâi: generarea rămâne blocată până vezi cifrele pe apartamente.').waitFor();
 
@@ -53,19 +53,20 @@ describe('the bill generation screen', () => {
     await button(page, 'Regenerează listele').click();
     const confirm = page.getByRole('dialog', { name: 'Regenerezi listele de plată?' });
     await confirm.getByText(new RegExp(`există deja ${before} (liste|de liste)`)).waitFor();
-    const oldIds = await peers.service.sql(`SELECT GROUP_CONCAT(id) ${ofMonth}`);
+    // A mark on the old bills that the rebuilt ones do not carry.
+    await peers.service.sql(`UPDATE bills SET issue_date = '2000-01-01' WHERE period_year = ${year} AND period_month = ${month}`);
     await confirm.getByRole('button', { name: 'Șterge și regenerează' }).click();
     await page.getByText('Listele de plată au fost generate').waitFor();
     await page.getByText(/^Total facturat \d/).waitFor();
     expect(await monthBills()).toBe(before);
-    expect(await peers.service.sql(`SELECT GROUP_CONCAT(id) ${ofMonth}`)).not.toBe(oldIds);
+    expect(Number(await peers.service.sql(`SELECT COUNT(*) ${ofMonth} AND issue_date = '2000-01-01'`))).toBe(0);
     // The preview's totals (the month's shares plus last month's arrears) are what the new bills ask.
     expect(Number(await peers.service.sql(`SELECT SUM(total_due - penalties) ${ofMonth}`))).toBe(estimate);
     await page.context().close();
   });
 
   it('deletes the month only once the word is typed, then generates it anew', async () => {
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/generate-bills');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/generate-bills');
     await checks(page).getByText(/deja generate pentru/).waitFor();
     await button(page, 'Mai multe').click();
     await page.getByRole('menuitem', { name: 'Șterge listele lunii…' }).click();
@@ -88,7 +89,7 @@ describe('the bill generation screen', () => {
     await button(page, 'Generează listele').click();
     await page.getByText('Listele de plată au fost generate').waitFor();
     expect(await monthBills()).toBeGreaterThan(0);
-    await page.getByText(new RegExp(`^${await monthBills()} (liste|de liste) generate$`)).waitFor();
+    await page.locator('main').getByText(new RegExp(`^${await monthBills()} (liste|de liste) generate$`)).waitFor();
     await page.context().close();
   });
 });
