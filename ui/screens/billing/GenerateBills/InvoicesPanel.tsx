@@ -1,7 +1,6 @@
 import { useMemo } from 'react';
 import { formatMoney } from '../../../core/format';
 import { pluralRo } from '../../../core/plural';
-import { Badge } from '../../../kit/Badge';
 import { DataTable, type DataTableColumn } from '../../../kit/DataTable';
 import { EmptyState } from '../../../kit/EmptyState';
 import { Panel } from '../../../kit/Panel';
@@ -37,11 +36,11 @@ const columns: DataTableColumn<InvoiceRow>[] = [
     priority: 'essential',
     cell: (row) => {
       const fund = FUND_BADGE[fundOf(row.expense.category_name)];
+      const marks = [fund, row.expense.is_multi_month ? 'pe mai multe luni' : null].filter(Boolean).join(' · ');
       return (
-        <span className="generate-bills-column">
+        <span className="generate-bills-column" title={[row.expense.category_name, marks].filter(Boolean).join(' · ')}>
           <span className="generate-bills-column__name">{row.expense.category_name}</span>
-          {fund && <Badge tone="info">{fund}</Badge>}
-          {row.expense.is_multi_month && <Badge>pe mai multe luni</Badge>}
+          {marks !== '' && <span className="generate-bills-column__marks">{marks}</span>}
         </span>
       );
     },
@@ -82,6 +81,7 @@ export function InvoicesPanel({ expenses, columnList, monthLower }: { expenses: 
           rows={rows}
           columns={columns}
           rowKey={(row) => row.expense.id}
+          secondaryRow
           empty={
             <EmptyState
               compact
