@@ -75,7 +75,7 @@ export function InvoicesPanel({ expenses, columnList, monthLower }: { expenses: 
   }, [expenses, columnList]);
   return (
     <Panel title="Ce intră în calcul" subtitle={`Facturile lunii ${monthLower} și coloanele pe care se repartizează.`} flush>
-      <div className="generate-bills-table" style={{ height: rows.length === 0 ? 240 : Math.min(420, 96 + rows.length * 40) }}>
+      <div className="generate-bills-table" style={{ height: rows.length === 0 ? 240 : Math.min(480, 100 + rows.length * 54) }}>
         <DataTable
           ariaLabel="Facturile lunii"
           rows={rows}
