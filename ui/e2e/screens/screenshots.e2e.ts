@@ -166,6 +166,7 @@ const screens: Screen[] = [
       await page.getByRole('dialog', { name: 'Linie nouă de repartizare' }).getByText('Nealocat').waitFor();
     },
   },
+  { name: 'generate-bills', route: '/admin/generate-bills', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Calculează previzualizarea' }).click(); await page.getByText(/^Repartizările cerute serverului/).waitFor(); } },
   {
     name: 'apartment-parameters',
     route: '/admin/apartment-parameters',

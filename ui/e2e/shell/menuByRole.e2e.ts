@@ -42,11 +42,11 @@ describe('the menu each role sees', () => {
   it('entries whose screens are not built are drawn disabled and lead nowhere', async () => {
     const page = await openApp(peers.chromium.browser, peers.service.url, '/login');
     await signIn(page, await demoEmail('demo.admin'));
-    const item = page.getByRole('navigation', { name: 'Meniu' }).locator('[data-module="liste-plata"]');
+    const item = page.getByRole('navigation', { name: 'Meniu' }).locator('[data-module="urgente"]');
     expect(await item.isDisabled()).toBe(true);
     expect(await item.innerText()).toContain('curând');
     // Typed by hand, such an address lands on the dashboard inside the shell.
-    await page.goto(new URL('/admin/generate-bills', peers.service.url).toString());
+    await page.goto(new URL('/emergency-contacts', peers.service.url).toString());
     await page.waitForURL('**/dashboard');
     await page.locator('.shell-header').getByText('Acasă').waitFor();
     await page.context().close();

@@ -1,0 +1,122 @@
+import { ApiClient } from '../../core/ApiClient';
+import { toNumber } from '../../core/format';
+import { readAll } from '../../core/readList';
+import type { Period } from '../../core/WorkPeriod';
+import { listApartments } from '../apartments/apartmentCalls';
+import type { Unit } from '../apartments/apartmentTypes';
+import { compareExpenses, toBani, toMonthExpense, type MonthExpense } from '../distribution/distributionTypes';
+import { loadColumns } from '../expenseColumns/expenseColumnCalls';
+import type { ExpenseCategory } from '../expenseColumns/expenseCategory';
+import type { ActivePenalty, PreviousBill } from './billPreview';
+import {
+  previousPeriod,
+  remainingBani,
+  toGenerationChecks,
+  toGenerationResult,
+  toGenerationStatus,
+  toPeriodStatus,
+  toReadingsProgress,
+  type GenerationChecks,
+  type GenerationResult,
+  type GenerationStatus,
+  type PeriodStatus,
+  type ReadingsProgress,
+} from './generationTypes';
+import type { Employee, PayrollRecord } from './staffCosts';
+
+const ALL = 999;
+
+/** What a month's generation needs before anything is shown; any failure fails the whole month. */
+export interface MonthData {
+  period: Period;
+  expenses: MonthExpense[];
+  columns: ExpenseCategory[];
+  apartments: Unit[];
+  status: GenerationStatus;
+}
+
+export function loadGenerationStatus(period: Period, signal?: AbortSignal): Promise<GenerationStatus> {
+  return ApiClient.get<unknown>('/bills/generation-status', { year: period.year, month: period.month }, signal).then(toGenerationStatus);
+}
+
+/** The month's invoices, with what is left undistributed counted in whole bani only. */
+export async function loadMonthInvoices(period: Period, signal?: AbortSignal): Promise<MonthExpense[]> {
+  const rows = await ApiClient.get<unknown>('/distribution/overview', { year: period.year, month: period.month }, signal);
+  return (Array.isArray(rows) ? (rows as Record<string, unknown>[]) : [])
+    .map((row) => ({ ...toMonthExpense(row), remaining: remainingBani(row.remaining) }))
+    .sort(compareExpenses);
+}
+
+export async function loadMonthData(period: Period, signal?: AbortSignal): Promise<MonthData> {
+  const options = signal ? { signal } : {};
+  const [expenses, columns, apartments, status] = await Promise.all([
+    loadMonthInvoices(period, signal),
+    loadColumns(signal),
+    listApartments({ ...options, pageSize: ALL }),
+    loadGenerationStatus(period, signal),
+  ]);
+  return { period, expenses, columns, apartments, status };
+}
+
+export function loadReadingsProgress(period: Period, signal?: AbortSignal): Promise<ReadingsProgress> {
+  return ApiClient.get<unknown>('/readings/progress', { year: period.year, month: period.month }, signal).then(toReadingsProgress);
+}
+
+export function loadGenerationChecks(period: Period, signal?: AbortSignal): Promise<GenerationChecks> {
+  return ApiClient.get<unknown>('/bills/generation-checks', { year: period.year, month: period.month }, signal).then(toGenerationChecks);
+}
+
+/** The periods of the previous month's year: one answer gives the chosen month's and the one before's status. */
+export async function loadAccountingPeriods(period: Period, signal?: AbortSignal): Promise<PeriodStatus[]> {
+  const rows = await readAll<unknown>('/accounting-periods', { year: previousPeriod(period).year }, signal ? { signal } : {});
+  return rows.map(toPeriodStatus);
+}
+
+export function loadPreviousBills(period: Period): Promise<PreviousBill[]> {
+  const previous = previousPeriod(period);
+  return readAll<PreviousBill>('/bills/all', { year: previous.year, month: previous.month }, { pageSize: ALL });
+}
+
+export function loadActivePenalties(): Promise<ActivePenalty[]> {
+  return readAll<ActivePenalty>('/penalties', { status: 'active' }, { pageSize: ALL });
+}
+
+export async function generateBills(period: Period): Promise<GenerationResult> {
+  return toGenerationResult(await ApiClient.post<unknown>('/bills/generate', { year: period.year, month: period.month }));
+}
+
+export async function deletePeriodBills(period: Period): Promise<number> {
+  const answer = await ApiClient.post<{ count?: unknown } | null>('/bills/delete-period', { year: period.year, month: period.month });
+  return Math.max(0, Math.trunc(toNumber(answer?.count)));
+}
+
+/** The month's billed total in bani, or null when the report cannot be read. */
+export async function loadTotalCharged(period: Period): Promise<number | null> {
+  try {
+    const info = await ApiClient.get<{ total_charged?: unknown } | null>('/reports/monthly-info', { year: period.year, month: period.month });
+    return info?.total_charged == null ? null : toBani(info.total_charged);
+  } catch {
+    return null;
+  }
+}
+
+export interface MonthStaff {
+  employees: Employee[];
+  payroll: PayrollRecord[];
+}
+
+/** Active employees and the month's payroll; no employees (or no route for them) leaves the panel out. */
+export async function loadMonthStaff(period: Period, signal?: AbortSignal): Promise<MonthStaff> {
+  const options = signal ? { signal } : {};
+  let employees: Employee[];
+  try {
+    employees = await readAll<Employee>('/employees', { active_only: 'true' }, options);
+  } catch {
+    return { employees: [], payroll: [] };
+  }
+  if (employees.length === 0) return { employees, payroll: [] };
+  const payroll = await readAll<PayrollRecord>('/payroll', { year: period.year, month: period.month }, { ...options, pageSize: 200 }).catch(
+    () => [],
+  );
+  return { employees, payroll };
+}
