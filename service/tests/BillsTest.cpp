@@ -209,6 +209,32 @@ TEST_F(BillsTest, RefusalsWriteNothingAndAreListedByTheChecks)
     EXPECT_EQ(bills(4).size(), 3U);
 }
 
+TEST_F(BillsTest, RegenerationReplacesTheMonthInOneStepOrNotAtAll)
+{
+    auto const invoice = add_invoice(m_water, "AN 4", "60.00", 4);
+    ASSERT_EQ(generate(4).status, 201);
+    auto const before = bills(4);
+    auto const balance_before = balance(m_apartments[0]);
+    auto const replace = [&] {
+        return m_client->post(
+            "/api/v1/bills/generate", { { "year", 2026 }, { "month", 4 }, { "replace_existing", true } }, m_admin);
+    };
+
+    auto const replaced = replace();
+    ASSERT_EQ(replaced.status, 201) << replaced.body;
+    auto const after = bills(4);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.at("1")["total_due"], before.at("1")["total_due"]);
+    EXPECT_EQ(balance(m_apartments[0]), balance_before);
+
+    // Without its invoice the month cannot be built again: the old bills stay instead of an empty month.
+    auto const removed = m_client->del("/api/v1/provider-invoices/" + std::to_string(invoice), m_admin);
+    ASSERT_LT(removed.status, 300) << removed.body;
+    EXPECT_EQ(replace().status, 422);
+    EXPECT_EQ(bills(4).size(), before.size());
+    EXPECT_EQ(balance(m_apartments[0]), balance_before);
+}
+
 TEST_F(BillsTest, AResidentReadsOnlyTheBillsOfApartmentsTheyHold)
 {
     add_invoice(m_water, "AN 3", "30.00", 3);

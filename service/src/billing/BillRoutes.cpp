@@ -31,6 +31,7 @@ constexpr char const* PENALTIES_MODULE = "penalizari";
 
 FieldSpec const YEAR = validation::period_year_field("year");
 FieldSpec const MONTH = validation::period_month_field("month");
+FieldSpec const REPLACE_EXISTING { .name = "replace_existing", .type = validation::FieldType::Boolean };
 
 Json money_json(std::int64_t bani) { return money::Money::from_units(bani).to_json(); }
 
@@ -59,6 +60,22 @@ std::pair<int, int> body_period(TenantRequest& call)
     return { static_cast<int>(*year), static_cast<int>(*month) };
 }
 
+struct GenerationRequest {
+    int year = 0;
+    int month = 0;
+    bool replace_existing = false;
+};
+
+GenerationRequest generation_request(TenantRequest& call)
+{
+    BodyReader body(call.request);
+    auto const year = body.integer(YEAR);
+    auto const month = body.integer(MONTH);
+    auto const replace_existing = body.boolean(REPLACE_EXISTING);
+    body.finish();
+    return { static_cast<int>(*year), static_cast<int>(*month), replace_existing };
+}
+
 Json period_json(int year, int month)
 {
     return { { "year", year }, { "month", month }, { "label", month_label(year, month) } };
@@ -76,10 +93,13 @@ void generation_checks(TenantRequest& call, Response& response, meters::Consumpt
 void generate(TenantRequest& call, Response& response, app::ServiceContext const& context,
     meters::ConsumptionSource const& consumption)
 {
-    auto const [year, month] = body_period(call);
+    auto const [year, month, replace_existing] = generation_request(call);
     std::vector<std::string> warnings;
-    // One transaction: a refusal or a failure leaves the month exactly as it was.
+    // One transaction: a refusal or a failure leaves the month exactly as it was, its old bills included when they
+    // are being replaced.
     db::Transaction transaction(call.db);
+    if (replace_existing)
+        delete_bills(call.db, call.tenant.tenant_id, year, month);
     auto const count = generate_bills(call.db, call.tenant.tenant_id, year, month, consumption,
         { call.user.id, app::iso_utc(context.clock.now()), today_text(context) }, warnings);
     transaction.commit();

@@ -81,8 +81,10 @@ export function loadActivePenalties(): Promise<ActivePenalty[]> {
   return readAll<ActivePenalty>('/penalties', { status: 'active' }, { pageSize: ALL });
 }
 
-export async function generateBills(period: Period): Promise<GenerationResult> {
-  return toGenerationResult(await ApiClient.post<unknown>('/bills/generate', { year: period.year, month: period.month }));
+/** With `replaceExisting` the month's bills are deleted and built again in one step: a failure keeps the old ones. */
+export async function generateBills(period: Period, replaceExisting = false): Promise<GenerationResult> {
+  const body = { year: period.year, month: period.month, ...(replaceExisting ? { replace_existing: true } : {}) };
+  return toGenerationResult(await ApiClient.post<unknown>('/bills/generate', body));
 }
 
 export async function deletePeriodBills(period: Period): Promise<number> {

@@ -138,9 +138,8 @@ export function GenerateBills() {
           setChecksOverride({ period: target, checks: fresh });
           throw new Error(`Generarea este blocată: ${fresh.blockers.map((blocker) => blocker.message).join(' ')}`);
         }
-        await month.write(() => deletePeriodBills(target));
       }
-      const answer = await month.write(() => generateBills(target));
+      const answer = await month.write(() => generateBills(target, existing > 0));
       month.update((current) => ({ ...current, status: { count: answer.count, status: 'completed' } }));
       toast.ok(`${answer.count} ${billWord(answer.count)} generate`, `Pentru ${monthText(target)}.`);
       const totalCharged = await loadTotalCharged(target);
@@ -148,7 +147,6 @@ export function GenerateBills() {
       serviceChecks.reload();
     } catch (error) {
       setFailure({ period: target, message: errorMessage(error) });
-      // A deletion may have gone through before the failure: show the month as it now is.
       month.reload();
     } finally {
       setBusy(null);
