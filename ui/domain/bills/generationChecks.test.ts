@@ -127,6 +127,27 @@ describe('the pre-generation checks', () => {
     );
   });
 
+  it('does not repeat what the screen shows from its own data', () => {
+    const serviceChecks = toGenerationChecks({
+      ok: false,
+      blockers: [
+        { code: 'no_invoices', message: 'Nicio factură.', count: 0, items: [] },
+        { code: 'month_closed', message: 'Perioada este închisă.', count: 1, items: [] },
+      ],
+      warnings: [
+        { code: 'bills_exist', message: 'Există liste.', count: 3, items: [] },
+        { code: 'invoices_undistributed', message: 'Facturi nerepartizate.', count: 1, items: [{ label: 'F 1' }] },
+      ],
+    });
+    const details = (periods: CheckInput['periods']) =>
+      preGenerationChecks({ ...base, periods, serviceChecks }).filter((item) => item.key.startsWith('service')).map((item) => item.detail);
+    // Without the accounting periods only the service knows that the month is closed.
+    expect(details(null)).toEqual(['Perioada este închisă. Corectează la „Parametri apartamente” sau „Apartamente”, apoi revino.']);
+    expect(details([{ year: base.period.year, month: base.period.month, status: 'closed' }])).toEqual([
+      'Cotele însumează 100% pe clădire, iar valorile sunt în limite.',
+    ]);
+  });
+
   it('leaves the service check out until its answer arrives', () => {
     expect(preGenerationChecks({ ...base, serviceChecks: null }).map((item) => item.key)).toEqual(['invoices', 'readings', 'accounting', 'previous', 'bills']);
   });

@@ -178,8 +178,16 @@ function consumptionCheck(item: ServiceCheck, index: number): PreGenerationCheck
   );
 }
 
-function serviceChecks(answer: GenerationChecks): PreGenerationCheck[] {
-  const out: PreGenerationCheck[] = answer.blockers.map((blocker, index) =>
+/** Service check codes the screen already shows from its own data; a closed month only when its status is known. */
+function coveredCodes(monthStatusKnown: boolean): ReadonlySet<string> {
+  const codes = ['no_invoices', 'invoices_undistributed', 'bills_exist'];
+  return new Set(monthStatusKnown ? [...codes, 'month_closed'] : codes);
+}
+
+function serviceChecks(answer: GenerationChecks, covered: ReadonlySet<string>): PreGenerationCheck[] {
+  const blockers = answer.blockers.filter((blocker) => !covered.has(blocker.code));
+  const warnings = answer.warnings.filter((warning) => !covered.has(warning.code));
+  const out: PreGenerationCheck[] = blockers.map((blocker, index) =>
     check(
       `service-blocker-${index}`,
       'danger',
@@ -188,7 +196,7 @@ function serviceChecks(answer: GenerationChecks): PreGenerationCheck[] {
       true,
     ),
   );
-  answer.warnings.forEach((warning, index) => {
+  warnings.forEach((warning, index) => {
     if (warning.code.startsWith('consumption_')) out.push(consumptionCheck(warning, index));
     else out.push(check(`service-warning-${index}`, 'warn', 'Date de repartizare de verificat', serviceCheckText(warning)));
   });
@@ -219,7 +227,7 @@ export function preGenerationChecks(input: CheckInput): PreGenerationCheck[] {
     readingsCheck(input.progress),
     accountingCheck(input.periods, input.period),
     previousMonthCheck(input.periods, input.period),
-    ...(input.serviceChecks ? serviceChecks(input.serviceChecks) : []),
+    ...(input.serviceChecks ? serviceChecks(input.serviceChecks, coveredCodes(statusOf(input.periods, input.period) !== 'unknown')) : []),
     existingBillsCheck(input.billCount, input.period),
   ];
 }
