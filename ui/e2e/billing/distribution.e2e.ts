@@ -165,10 +165,14 @@ describe('the distribution screen', () => {
     await row(page, 'Energie electrică scară').getByText('612,40').waitFor();
 
     await panel.getByRole('button', { name: 'Închide' }).click();
+    const month = page.getByRole('combobox', { name: 'Luna' });
+    const shown = await month.inputValue();
     await page.locator('body').press('[');
-    await page.getByText(/^Nicio cheltuială în /).waitFor();
-    await page.getByRole('button', { name: 'Vezi luna anterioară' }).waitFor();
+    await expect.poll(() => month.inputValue()).not.toBe(shown);
+    // The demo bills the months before too, so the previous month has its own invoices.
+    await row(page, 'Salubritate').waitFor();
     await page.locator('body').press(']');
+    await expect.poll(() => month.inputValue()).toBe(shown);
     await row(page, 'Salubritate').waitFor();
     await page.context().close();
   });

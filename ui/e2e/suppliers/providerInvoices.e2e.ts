@@ -49,9 +49,10 @@ describe('the supplier invoices screen', () => {
     await expect.poll(() => bodyRows(page).count()).toBe(7);
 
     await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
-    await page.keyboard.press('[');
+    // The demo also bills the two months before its own, so the first month without invoices is three back.
+    for (let step = 0; step < 3; step++) await page.keyboard.press('[');
     await page.getByText(/^Nicio factură în /).waitFor();
-    await page.keyboard.press(']');
+    for (let step = 0; step < 3; step++) await page.keyboard.press(']');
     await expect.poll(() => bodyRows(page).count()).toBe(7);
     await page.context().close();
   });
