@@ -40,7 +40,10 @@ describe('palette scoring', () => {
 });
 
 describe('palette candidates and sections', () => {
-  const some = moduleCatalogue.filter((module) => ['acasa', 'chitante', 'liste-plata', 'asistent-ai', 'fonduri'].includes(module.id));
+  // Readiness is set here, so the cases do not change as screens get built.
+  const some = moduleCatalogue
+    .filter((module) => ['acasa', 'chitante', 'liste-plata', 'asistent-ai', 'fonduri'].includes(module.id))
+    .map((module) => ({ ...module, ready: false }));
   const candidates = paletteCandidates(some);
 
   it('offers only the quick actions of visible modules, and not ready while their screen is missing', () => {
