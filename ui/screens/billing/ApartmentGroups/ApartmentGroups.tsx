@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { MONTH_NAMES, periodLabel } from '../../../core/dates';
+import { periodLabel } from '../../../core/dates';
 import { pluralRo } from '../../../core/plural';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { defaultPeriod, type Period } from '../../../core/WorkPeriod';
@@ -21,6 +21,7 @@ import { Select } from '../../../kit/Select';
 import { StatusPill } from '../../../kit/StatusPill';
 import { toast } from '../../../kit/toast';
 import { useScreenShortcuts } from '../../../kit/useScreenShortcuts';
+import { PeriodPicker } from '../../../kit/PeriodPicker';
 import { ApartmentPicker } from '../../../domain/apartments/ApartmentPicker';
 import { useApartmentCatalogue } from '../../../domain/apartments/useApartmentCatalogue';
 import type { ApartmentGroup, GroupKind } from '../../../domain/apartmentGroups/apartmentGroup';
@@ -200,7 +201,7 @@ export function ApartmentGroups() {
   useScreenShortcuts({ searchRef, onNew: () => startAdd('group'), onSave: editing ? () => void editor.save() : undefined, enabled: removing === null && moving === null && !editor.asking });
   const counts = { section: all.filter((group) => group.kind === 'section').length, group: all.filter((group) => group.kind === 'group').length };
   const disabledWhy = apartmentsFailed ? 'Nu am putut încărca apartamentele, deci nu se poate compune sau modifica niciun grup.' : undefined;
-  const years = [usePeriod.year - 2, usePeriod.year - 1, usePeriod.year, usePeriod.year + 1];
+  const years = [usePeriod.year + 1, usePeriod.year, usePeriod.year - 1, usePeriod.year - 2];
   const sourceMembers = moving && ready ? ready.apartments.filter((apartment) => moving.source.apartments.some((member) => member.id === apartment.id)) : [];
 
   return (
@@ -229,22 +230,14 @@ export function ApartmentGroups() {
           setKind('all');
         }}
         trailing={
-          <span className="apartment-groups-period">
-            <Select
-              size="sm"
-              aria-label="Luna folosirii"
-              value={usePeriod.month}
-              options={MONTH_NAMES.map((name, index) => ({ value: index + 1, label: name }))}
-              onChange={(value) => setUsePeriod({ ...usePeriod, month: Number(value) })}
-            />
-            <Select
-              size="sm"
-              aria-label="Anul folosirii"
-              value={usePeriod.year}
-              options={years.map((year) => ({ value: year, label: String(year) }))}
-              onChange={(value) => setUsePeriod({ ...usePeriod, year: Number(value) })}
-            />
-          </span>
+          <PeriodPicker
+            size="sm"
+            className="apartment-groups-period"
+            labels={{ month: 'Luna folosirii', year: 'Anul folosirii' }}
+            period={usePeriod}
+            years={years}
+            onChange={setUsePeriod}
+          />
         }
       >
         <SearchField ref={searchRef} value={search} shortcut="/" width={260} placeholder="Denumire sau apartament…" onInput={setSearch} />

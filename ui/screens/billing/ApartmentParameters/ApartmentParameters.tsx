@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { MONTH_NAMES, periodLabel } from '../../../core/dates';
+import { periodLabel } from '../../../core/dates';
 import { countLabel, pluralRo } from '../../../core/plural';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { Button } from '../../../kit/Button';
@@ -17,6 +17,7 @@ import { Select } from '../../../kit/Select';
 import { SkeletonTable } from '../../../kit/SkeletonTable';
 import { toast } from '../../../kit/toast';
 import { useScreenShortcuts } from '../../../kit/useScreenShortcuts';
+import { PeriodPicker, recentYears } from '../../../kit/PeriodPicker';
 import { loadParameterRows, saveParameters, type ParameterRow } from '../../../domain/parameters/parameterCalls';
 import {
   applyChanges,
@@ -40,12 +41,6 @@ const SAVED_NOTICE_MS = 4000;
 function thisMonth(): string {
   const today = new Date();
   return `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}`;
-}
-
-function yearChoices(shown: number): number[] {
-  const now = new Date().getFullYear();
-  const years = new Set([now + 1, now, now - 1, now - 2, now - 3, shown]);
-  return [...years].sort((a, b) => b - a);
 }
 
 type Asking = { kind: 'discard' } | { kind: 'reload' } | { kind: 'month'; month: string } | null;
@@ -157,20 +152,12 @@ export function ApartmentParameters() {
       />
       <div className="parameters-settings">
         <Field label="Valabil de la" hint="Luna aleasă determină valorile afișate.">
-          <div className="parameters-month">
-            <Select
-              aria-label="Luna"
-              value={monthNumber}
-              options={MONTH_NAMES.map((name, index) => ({ value: index + 1, label: name }))}
-              onChange={(value) => changeMonth(`${year}-${value.padStart(2, '0')}`)}
-            />
-            <Select
-              aria-label="Anul"
-              value={year}
-              options={yearChoices(year ?? new Date().getFullYear()).map((value) => ({ value, label: String(value) }))}
-              onChange={(value) => changeMonth(`${value}-${String(monthNumber).padStart(2, '0')}`)}
-            />
-          </div>
+          <PeriodPicker
+            className="parameters-month"
+            period={{ year: year ?? new Date().getFullYear(), month: monthNumber ?? 1 }}
+            years={recentYears(year ?? new Date().getFullYear())}
+            onChange={(next) => changeMonth(`${next.year}-${String(next.month).padStart(2, '0')}`)}
+          />
         </Field>
         {canWrite && (
           <Field label="Notă (opțional)" hint="Se salvează pe fiecare valoare modificată.">

@@ -21,6 +21,7 @@ import { Sheet } from '../../../kit/Sheet';
 import { StatCard } from '../../../kit/StatCard';
 import { toast } from '../../../kit/toast';
 import { isTypingTarget, useScreenShortcuts } from '../../../kit/useScreenShortcuts';
+import { PeriodPicker, recentYears } from '../../../kit/PeriodPicker';
 import { deleteLine, loadMonthExpenses } from '../../../domain/distribution/distributionCalls';
 import { isZeroBani, toLei, type DistributionLine, type MonthExpense } from '../../../domain/distribution/distributionTypes';
 import { monthFigures, STATE_FILTER_OPTIONS, type StateFilter } from '../../../domain/distribution/monthFigures';
@@ -32,7 +33,6 @@ import { filterRows, NO_FILTERS, toExpenseRows, type ExpenseFilters } from './ex
 import { InvoiceSettingsSection } from './InvoiceSettingsSection';
 import { LineEditor } from './LineEditor';
 import { SplitDialog } from './SplitDialog';
-import { PeriodControls } from './PeriodControls';
 import { useMonthPreviews } from './useMonthPreviews';
 import './distribution.css';
 
@@ -161,8 +161,10 @@ export function Distribution() {
         subtitle="Fiecare cheltuială a lunii, cu modul în care se împarte și cu cât a ieșit pe apartament. Diferența de repartizare trebuie să fie zero înainte de generarea listelor."
         actions={
           <>
-            <PeriodControls
+            <PeriodPicker
+              size="sm"
               period={period}
+              years={recentYears(period.year, { back: 2 })}
               onShift={shift}
               onChange={(next) => {
                 closePanel();

@@ -10,6 +10,7 @@ import { Button } from '../../../kit/Button';
 import { ConfirmDialog } from '../../../kit/ConfirmDialog';
 import { ErrorState } from '../../../kit/ErrorState';
 import { InlineError } from '../../../kit/InlineError';
+import { PeriodPicker, recentYears } from '../../../kit/PeriodPicker';
 import { Menu } from '../../../kit/Menu';
 import { Page } from '../../../kit/Page';
 import { PageHeader } from '../../../kit/PageHeader';
@@ -38,7 +39,6 @@ import { toLei } from '../../../domain/distribution/distributionTypes';
 import { ChecksPanel } from './ChecksPanel';
 import { DeleteBillsDialog } from './DeleteBillsDialog';
 import { InvoicesPanel } from './InvoicesPanel';
-import { MonthPicker } from './MonthPicker';
 import { PreviewPanel } from './PreviewPanel';
 import { StaffPanel } from './StaffPanel';
 import { useBillPreview } from './useBillPreview';
@@ -186,7 +186,7 @@ export function GenerateBills() {
         actions={
           <>
             {data && <Badge tone={billCount > 0 ? 'ok' : 'neutral'}>{billCount > 0 ? `${billCount} ${billWord(billCount)} generate` : 'Nicio listă generată'}</Badge>}
-            <MonthPicker period={period} onChange={changePeriod} />
+            <PeriodPicker size="sm" period={period} years={recentYears(period.year, { back: 4 })} onChange={changePeriod} />
             <Button variant="ghost" icon="refresh" onClick={reloadMonth}>
               Reîncarcă
             </Button>

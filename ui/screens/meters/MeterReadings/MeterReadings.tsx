@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState, type KeyboardEvent } from 'react';
-import { MONTH_NAMES } from '../../../core/dates';
 import { errorMessage } from '../../../core/errorMessage';
 import { countLabel } from '../../../core/plural';
 import { useModuleAccess } from '../../../core/useModuleAccess';
@@ -20,6 +19,7 @@ import { SkeletonTable } from '../../../kit/SkeletonTable';
 import { toast } from '../../../kit/toast';
 import { useElementSize } from '../../../kit/useElementSize';
 import { useScreenShortcuts } from '../../../kit/useScreenShortcuts';
+import { PeriodPicker, recentYears } from '../../../kit/PeriodPicker';
 import { firstMissing, loadGridPage, loadGridSummary, saveReading, saveReadingsBatch } from '../../../domain/meters/meterCalls';
 import type { GridFilters, GridStatus, GridSummary } from '../../../domain/meters/meterTypes';
 import { withRetry } from '../../../domain/meters/retry';
@@ -58,12 +58,6 @@ const STATUS_OPTIONS: { value: GridStatus | ''; label: string }[] = [
 ];
 const NO_FILTERS: GridFilters = { building_id: null, staircase_id: null, utility_type_id: null, status: '', q: '' };
 const SEARCH_DEBOUNCE_MS = 300;
-
-function yearChoices(shown: number): number[] {
-  const now = new Date().getFullYear();
-  const years = new Set([now + 1, now, now - 1, now - 2, now - 3, shown]);
-  return [...years].sort((a, b) => b - a);
-}
 
 type Asking = { kind: 'period'; period: Period } | { kind: 'reload' } | { kind: 'discard' } | { kind: 'correction' } | null;
 
@@ -487,20 +481,7 @@ export function MeterReadings() {
           </>
         }
       />
-      <div className="readings-period">
-        <Select
-          aria-label="Luna"
-          value={period.month}
-          options={MONTH_NAMES.map((name, index) => ({ value: index + 1, label: name }))}
-          onChange={(value) => changePeriod({ year: period.year, month: Number(value) })}
-        />
-        <Select
-          aria-label="An"
-          value={period.year}
-          options={yearChoices(period.year).map((value) => ({ value, label: String(value) }))}
-          onChange={(value) => changePeriod({ year: Number(value), month: period.month })}
-        />
-      </div>
+      <PeriodPicker className="readings-period" labels={{ month: 'Luna', year: 'An' }} period={period} years={recentYears(period.year)} onChange={changePeriod} />
       {data && (
         <div className="readings-summary">
           <p className="readings-summary__line">
