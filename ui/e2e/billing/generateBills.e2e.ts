@@ -92,4 +92,28 @@ describe('the bill generation screen', () => {
     await page.locator('main').getByText(new RegExp(`^${await monthBills()} (liste|de liste) generate$`)).waitFor();
     await page.context().close();
   });
+
+  it('sets a convention from a reading check and fetches the checks again', async () => {
+    // One apartment loses the month's readings: its consumption falls to an estimate the checks warn about.
+    const apartmentId = await peers.service.sql(
+      `SELECT m.apartment_id FROM meters m JOIN meter_readings r ON r.meter_id = m.id WHERE r.period_year = ${year} AND r.period_month = ${month}
+       AND NOT EXISTS (SELECT 1 FROM consumption_conventions c WHERE c.apartment_id = m.apartment_id) ORDER BY m.apartment_id LIMIT 1`,
+    );
+    await peers.service.sql(
+      `DELETE FROM meter_readings WHERE period_year = ${year} AND period_month = ${month} AND meter_id IN (SELECT id FROM meters WHERE apartment_id = ${apartmentId})`,
+    );
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/generate-bills');
+    const warning = checks(page).getByRole('listitem').filter({ hasText: /^1 apartament (fără citire|facturate pe media)/ });
+    const before = await warning.count();
+    expect(before).toBeGreaterThan(0);
+    await warning.first().getByRole('button', { name: 'Setează convenție' }).click();
+
+    const sheet = page.getByRole('dialog', { name: 'Convenție de consum în masă' });
+    await sheet.getByRole('textbox', { name: /^Cantitate pe lună/ }).fill('4');
+    await sheet.getByRole('textbox', { name: /^Motiv/ }).fill('Citire lipsă');
+    await sheet.getByRole('button', { name: 'Creează 1 convenție' }).click();
+    await expect.poll(() => warning.count()).toBe(before - 1);
+    expect(Number(await peers.service.sql(`SELECT COUNT(*) FROM consumption_conventions WHERE apartment_id = ${apartmentId} AND valid_from LIKE '${year}-${String(month).padStart(2, '0')}%'`))).toBe(1);
+    await page.context().close();
+  });
 });

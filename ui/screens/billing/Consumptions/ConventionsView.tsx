@@ -14,11 +14,10 @@ import { toast } from '../../../kit/toast';
 import { useScreenShortcuts } from '../../../kit/useScreenShortcuts';
 import { handOffPdf } from '../../../core/handOffPdf';
 import { countLabel } from '../../../core/plural';
-import { listAllApartments } from '../../../domain/meters/meterCalls';
-import { BulkConventionSheet, type UtilityChoice } from '../../../domain/conventions/BulkConventionSheet';
+import { BulkConventionSheet } from '../../../domain/conventions/BulkConventionSheet';
 import { useConventionActions, type ConventionActions } from '../../../domain/conventions/ConventionActions';
-import { toConventionApartment, type ConventionApartment } from '../../../domain/conventions/conventionApartments';
-import { listConventions, listUtilityChoices } from '../../../domain/conventions/conventionCalls';
+import { listConventions } from '../../../domain/conventions/conventionCalls';
+import { useConventionChoices } from '../../../domain/conventions/useConventionChoices';
 import {
   activeConventionFilters,
   apartmentLabel,
@@ -123,10 +122,7 @@ function today(): string {
 /** Every consumption convention of the association, with the bulk sheet. */
 export function ConventionsView({ canWrite }: { canWrite: boolean }) {
   const conventions = useResource<Convention[]>(({ signal }) => listConventions(signal), []);
-  const apartments = useResource<ConventionApartment[]>(({ signal }) => listAllApartments(signal).then((units) => units.map(toConventionApartment)), [], {
-    followDataChanged: false,
-  });
-  const utilities = useResource<UtilityChoice[]>(({ signal }) => listUtilityChoices(signal), [], { followDataChanged: false });
+  const { apartments, utilities } = useConventionChoices();
   const [filters, setFilters] = useState<ConventionFilters>(DEFAULT_CONVENTION_FILTERS);
   const [adding, setAdding] = useState(false);
   const actions = useConventionActions({ canWrite, onChanged: conventions.reload });

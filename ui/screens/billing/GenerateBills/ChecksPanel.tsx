@@ -3,11 +3,20 @@ import { Button } from '../../../kit/Button';
 import { Panel } from '../../../kit/Panel';
 import { renderIcon, type IconName } from '../../../kit/icons';
 import { toneColor, type Tone } from '../../../kit/tone';
-import type { PreGenerationCheck } from '../../../domain/bills/generationChecks';
+import type { CheckAction, PreGenerationCheck } from '../../../domain/bills/generationChecks';
+
+type ConventionAction = Extract<CheckAction, { kind: 'convention' }>;
 
 const TONE_ICON: Readonly<Record<Tone, IconName>> = { ok: 'check', warn: 'warning', danger: 'x', neutral: 'info', info: 'info', brand: 'info' };
 
-export function ChecksPanel({ checks, onReadings }: { checks: readonly PreGenerationCheck[]; onReadings: () => void }) {
+type ChecksPanelProps = {
+  checks: readonly PreGenerationCheck[];
+  onReadings: () => void;
+  /** Absent for users who may not write conventions. */
+  onConvention?: (action: ConventionAction) => void;
+};
+
+export function ChecksPanel({ checks, onReadings, onConvention }: ChecksPanelProps) {
   return (
     <Panel title="Înainte de generare" subtitle="Ce verifică un administrator înainte să apese butonul.">
       <ul className="generate-bills-checks" aria-label="Verificări înainte de generare">
@@ -30,8 +39,7 @@ export function ChecksPanel({ checks, onReadings }: { checks: readonly PreGenera
                         Introdu citirea
                       </Button>
                     ) : (
-                      // The conventions sheet is not part of this screen yet; the action shows where it will be.
-                      <Button key="convention" size="sm" variant="ghost" disabled title="Foaia de convenții nu este încă disponibilă.">
+                      <Button key="convention" size="sm" variant="ghost" disabled={!onConvention} onClick={() => onConvention?.(action)}>
                         Setează convenție
                       </Button>
                     ),

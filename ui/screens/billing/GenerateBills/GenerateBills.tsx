@@ -36,7 +36,9 @@ import { apartmentWord, billWord, blockedLine, invoiceWord, isUndistributed, pre
 import { monthText, type GenerationChecks, type PeriodStatus, type ReadingsProgress } from '../../../domain/bills/generationTypes';
 import { staffCosts } from '../../../domain/bills/staffCosts';
 import { toLei } from '../../../domain/distribution/distributionTypes';
+import type { BulkPreset } from '../../../domain/conventions/BulkConventionSheet';
 import { ChecksPanel } from './ChecksPanel';
+import { ConventionSheet } from './ConventionSheet';
 import { DeleteBillsDialog } from './DeleteBillsDialog';
 import { InvoicesPanel } from './InvoicesPanel';
 import { PreviewPanel } from './PreviewPanel';
@@ -56,6 +58,9 @@ const samePeriod = (a: Period | undefined, b: Period) => a !== undefined && a.ye
 
 export function GenerateBills() {
   const { canWrite } = useModuleAccess('liste-plata');
+  const conventionAccess = useModuleAccess('consumuri');
+  const canSetConventions = conventionAccess.canWrite && conventionAccess.can('billing.configure');
+  const [conventionPreset, setConventionPreset] = useState<BulkPreset | null>(null);
   const navigate = useNavigate();
   const period = useWorkPeriod();
   const deps = [period.year, period.month];
@@ -278,7 +283,20 @@ export function GenerateBills() {
 
           <div className="generate-bills-columns">
             {checks ? (
-              <ChecksPanel checks={checks} onReadings={() => navigate('/admin/bulk-readings')} />
+              <ChecksPanel
+                checks={checks}
+                onReadings={() => navigate('/admin/bulk-readings')}
+                onConvention={
+                  canSetConventions
+                    ? (action) =>
+                        setConventionPreset({
+                          apartmentIds: action.apartmentIds,
+                          utilityTypeId: action.utilityTypeId ?? undefined,
+                          fromMonth: `${period.year}-${String(period.month).padStart(2, '0')}`,
+                        })
+                    : undefined
+                }
+              />
             ) : (
               <Panel title="Înainte de generare" subtitle="Ce verifică un administrator înainte să apese butonul.">
                 <SkeletonForm rows={6} />
@@ -304,6 +322,17 @@ export function GenerateBills() {
       )}
       {deleting && (
         <DeleteBillsDialog count={billCount} monthLower={monthLower} busy={busy === 'delete'} onConfirm={() => void removeBills()} onClose={() => setDeleting(false)} />
+      )}
+      {conventionPreset && (
+        <ConventionSheet
+          preset={conventionPreset}
+          onClose={() => setConventionPreset(null)}
+          onCreated={() => {
+            // The checks the last generation attempt answered are stale once a convention exists.
+            setChecksOverride(null);
+            serviceChecks.reload();
+          }}
+        />
       )}
     </Page>
   );
