@@ -104,8 +104,8 @@ describe('the bill generation screen', () => {
     );
     const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/generate-bills');
     const warning = checks(page).getByRole('listitem').filter({ hasText: /^1 apartament (fără citire|facturate pe media)/ });
+    await warning.first().waitFor();
     const before = await warning.count();
-    expect(before).toBeGreaterThan(0);
     await warning.first().getByRole('button', { name: 'Setează convenție' }).click();
 
     const sheet = page.getByRole('dialog', { name: 'Convenție de consum în masă' });
