@@ -84,7 +84,8 @@ std::set<std::string> derive_keys(std::string_view role)
     for (auto const& action : ACTION_KEYS) {
         auto const* module = find_module(action.module);
         char const grade = module ? grade_of(*module, normalized) : '-';
-        if (action.needs_write ? grade == 'W' : grade != '-')
+        // "P" reads only the member's own apartment: it never grants a key that sees every apartment's rows.
+        if (action.needs_write ? grade == 'W' : grade == 'R' || grade == 'W')
             keys.insert(std::string(action.key));
     }
     return keys;
