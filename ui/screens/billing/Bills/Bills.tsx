@@ -315,6 +315,10 @@ export function Bills() {
             activeRowKey={openId}
             onRowClick={(row) => setOpenId(row.bill.id)}
             onRowOpen={(row) => setOpenId(row.bill.id)}
+            onCursorChange={(row) => {
+              // Inside the grid the arrows move its cursor: an open panel follows it.
+              if (row && openId !== null) setOpenId(row.bill.id);
+            }}
             onNearEnd={onNearEnd}
             onHiddenChange={setHidden}
             handle={(handle) => {
