@@ -275,7 +275,7 @@ export function Bills() {
         <ErrorState title="Nu am putut încărca listele de plată" description={list.error} onRetry={list.reload} retryLabel="Reîncarcă de la prima pagină" />
       ) : (
         <div className="bills-body">
-          <Grid min={200}>
+          <Grid min={170}>
             <StatCard label="Total facturat" value={lei(totals.billed)} hint={`cheltuieli + fonduri, ${scope}`} loading={bills === null} />
             <StatCard label="Total încasat" value={lei(totals.collected)} tone="ok" hint={`${totals.collectedPercent}% din ce s-a facturat`} loading={bills === null} />
             <StatCard
@@ -311,7 +311,10 @@ export function Bills() {
             loading={bills === null}
             defaultSort={{ key: 'period', dir: 'desc' }}
             sortRemovable={false}
-            tieBreak={(a, b) => compareApartmentNumbers(a.bill.apartment?.number ?? '', b.bill.apartment?.number ?? '')}
+            tieBreak={(a, b) =>
+              compareApartmentNumbers(a.bill.apartment?.number ?? '', b.bill.apartment?.number ?? '') ||
+              (a.bill.apartment?.staircase ?? '').localeCompare(b.bill.apartment?.staircase ?? '', 'ro')
+            }
             activeRowKey={openId}
             onRowClick={(row) => setOpenId(row.bill.id)}
             onRowOpen={(row) => setOpenId(row.bill.id)}
@@ -327,8 +330,10 @@ export function Bills() {
             empty={empty}
           />
           <div className="bills-footer">
-            <span className="bills-footer__text">{footerParts.join(' ')}</span>
-            {complete && !list.loading && <span className="bills-footer__text">Tot istoricul e încărcat.</span>}
+            <span className="bills-footer__text">
+              {footerParts.join(' ')}
+              {complete && !list.loading && ' · Tot istoricul e încărcat.'}
+            </span>
             {list.moreError !== null && (
               <span className="bills-footer__error" role="alert">
                 {list.moreError}

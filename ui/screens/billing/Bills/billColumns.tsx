@@ -43,12 +43,13 @@ export function billColumns(): DataTableColumn<BillRow>[] {
       priority: 'essential',
       identity: true,
       width: 126,
-      sample: 'Ap. 120 · sc. B',
-      sortValue: (row) => row.bill.apartment?.number ?? '',
+      sample: '120 · Scara B',
+      // House order: 2 before 10.
+      sortValue: (row) => Number.parseInt(row.bill.apartment?.number ?? '', 10) || 0,
       cell: (row) => {
         const apartment = row.bill.apartment;
         if (!apartment) return '—';
-        return apartment.staircase ? `Ap. ${apartment.number} · sc. ${apartment.staircase}` : `Ap. ${apartment.number}`;
+        return apartment.staircase ? `${apartment.number} · ${apartment.staircase}` : apartment.number;
       },
     },
     {
