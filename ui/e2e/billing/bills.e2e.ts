@@ -89,4 +89,37 @@ describe('the bills screen', () => {
     }
     await page.context().close();
   });
+
+  it('loads the next 400 bills near the end of the list, but not while a search is typed', async () => {
+    // Two earlier years of the same bills make three pages' worth of history: 720 bills, two pages of 400.
+    const last = Number(await peers.service.sql('SELECT MAX(id) FROM bills'));
+    const columns =
+      'tenant_id, apartment_id, period_year, period_month, issue_date, due_date, total_amount, repair_fund, rolling_fund, balance_brought_forward, penalties, total_due, total_paid, amount_to_pay, status, is_estimate, generated_at';
+    for (const years of [1, 2]) {
+      await peers.service.sql(
+        `INSERT INTO bills (${columns}) SELECT ${columns.replace('period_year', `period_year - ${years}`)} FROM bills WHERE id <= ${last}`,
+      );
+    }
+    const count = Number(await peers.service.sql('SELECT COUNT(*) FROM bills'));
+    expect(count).toBeGreaterThan(400);
+    expect(count).toBeLessThanOrEqual(800);
+
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/bills');
+    await page.getByText(`Totaluri pe primele 400 din ${count} liste.`).waitFor();
+    await page.getByText(`400 din ${count} de liste`).waitFor();
+
+    await page.keyboard.press('Control+f');
+    await page.keyboard.type('2026');
+    await page.getByText(/^\d+ din 400 de liste încărcate/).waitFor();
+    await grid(page).evaluate((element) => element.scrollTo(0, element.scrollHeight));
+    await page.waitForTimeout(500);
+    await page.getByText(/^\d+ din 400 de liste încărcate/).waitFor();
+
+    await page.getByRole('button', { name: 'Resetează' }).click();
+    await page.getByText(`400 din ${count} de liste`).waitFor();
+    await grid(page).evaluate((element) => element.scrollTo(0, element.scrollHeight));
+    await page.getByText(new RegExp(`^${count} de liste .*Tot istoricul e încărcat\\.`)).waitFor();
+    await expect.poll(() => page.getByText(/^Totaluri pe primele/).count()).toBe(0);
+    await page.context().close();
+  });
 });
