@@ -90,6 +90,25 @@ describe('the bills screen', () => {
     await page.context().close();
   });
 
+  it('shows a resident only their own bills, through the own list once the association-wide one is refused', async () => {
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.locatar', '/bills');
+    await bodyRows(page).first().waitFor();
+    const asked: string[] = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+    await page.getByRole('button', { name: 'Reîncarcă de la prima pagină' }).click();
+    await page.getByText('Tot istoricul e încărcat.').waitFor();
+    expect(asked.filter((path) => path.startsWith('/api/v1/bills'))).toEqual(['/api/v1/bills']);
+    const apartments = new Set((await bodyRows(page).allInnerTexts()).map((text) => text.split('\n')[1]));
+    const all = Number(await peers.service.sql('SELECT COUNT(*) FROM bills'));
+    expect(await bodyRows(page).count()).toBeLessThan(all);
+    // The filter lists the session's apartments, not the association's, and the rows are of those only.
+    const choices = (await page.getByRole('combobox', { name: 'Apartament' }).locator('option').count()) - 1;
+    expect(choices).toBeGreaterThan(0);
+    expect(choices).toBeLessThan(10);
+    expect(apartments.size).toBeLessThanOrEqual(choices);
+    await page.context().close();
+  });
+
   it('loads the next 400 bills near the end of the list, but not while a search is typed', async () => {
     // Two earlier years of the same bills make three pages' worth of history: 720 bills, two pages of 400.
     const last = Number(await peers.service.sql('SELECT MAX(id) FROM bills'));

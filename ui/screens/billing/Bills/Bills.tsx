@@ -93,10 +93,11 @@ function useApartmentChoices(canViewAll: boolean): ApartmentChoice[] | null {
 
 export function Bills() {
   const { can } = useModuleAccess('facturi');
-  const canViewAll = can('bills.view');
   const auth = useAuthState();
   const [query, setQuery] = useState<BillQuery>(NO_FILTERS);
-  const list = useBillList(query, canViewAll);
+  const list = useBillList(query, can('bills.view'));
+  // Whoever the service refuses the association-wide list is treated as a user without the permission.
+  const canViewAll = can('bills.view') && !list.ownOnly;
   const online = useOnlinePayments();
   const servedApartments = useApartmentChoices(canViewAll);
 

@@ -36,6 +36,7 @@ describe('useBillList', () => {
     expect(calls[1]?.source).toBe('/bills');
     act(() => calls[1]?.resolve(page([1, 2], true)));
     await waitFor(() => expect(result.current.bills).toHaveLength(2));
+    expect(result.current.ownOnly).toBe(true);
 
     act(() => result.current.loadMore());
     expect(calls[2]).toMatchObject({ source: '/bills', page: 2 });
@@ -73,5 +74,22 @@ describe('useBillList', () => {
     act(() => calls[2]?.reject(new ApiError('Eroare 500', 500)));
     await waitFor(() => expect(result.current.error).toBe('Eroare 500'));
     expect(result.current.bills).toBeNull();
+  });
+
+  it('refreshes page 1 quietly, but never throws away later pages', async () => {
+    const { result } = renderHook(() => useBillList(ALL, true));
+    act(() => calls[0]?.resolve(page([1], true)));
+    await waitFor(() => expect(result.current.bills).toHaveLength(1));
+    act(() => result.current.refresh());
+    expect(calls[1]?.page).toBe(1);
+    expect(result.current.bills).toHaveLength(1);
+    act(() => calls[1]?.resolve(page([1], true)));
+    await waitFor(() => expect(result.current.loading).toBe(false));
+
+    act(() => result.current.loadMore());
+    act(() => calls[2]?.resolve(page([2], false)));
+    await waitFor(() => expect(result.current.bills).toHaveLength(2));
+    act(() => result.current.refresh());
+    expect(calls).toHaveLength(3);
   });
 });

@@ -17,6 +17,8 @@ export interface BillList {
   /** A later page failed: shown beside the load-more button. */
   moreError: string | null;
   loadedAt: number | null;
+  /** The association-wide list was refused: only the user's own bills are read. */
+  ownOnly: boolean;
   loadMore: () => void;
   reload: () => void;
   /** Page 1 again without clearing what is shown (the payments-in-progress refresh). */
@@ -50,6 +52,7 @@ export function useBillList(query: BillQuery, canViewAll: boolean): BillList {
   const source = useRef<BillSource>(canViewAll ? '/bills/all' : '/bills');
   const controller = useRef<AbortController | null>(null);
   const [round, setRound] = useState(0);
+  const [ownOnly, setOwnOnly] = useState(!canViewAll);
   const { year, month, apartmentId, status } = query;
   const key = `${year ?? ''}|${month ?? ''}|${apartmentId ?? ''}|${status}#${round}`;
   const [stored, setState] = useState<ListState>(() => blank(key));
@@ -83,6 +86,7 @@ export function useBillList(query: BillQuery, canViewAll: boolean): BillList {
       fetchPage(page, current.signal).then(
         (answer) => {
           if (current.signal.aborted) return;
+          if (source.current === '/bills') setOwnOnly(true);
           setState((previous) => ({
             key,
             bills: page === 1 || previous.key !== key ? answer.bills : [...(previous.bills ?? []), ...answer.bills],
@@ -136,5 +140,5 @@ export function useBillList(query: BillQuery, canViewAll: boolean): BillList {
   }, [start]);
 
   const { bills, total, more, loading, error, moreError, loadedAt } = state;
-  return { bills, total, more, loading, error, moreError, loadedAt, loadMore, reload, refresh };
+  return { bills, total, more, loading, error, moreError, loadedAt, ownOnly, loadMore, reload, refresh };
 }
