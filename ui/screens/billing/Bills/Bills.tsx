@@ -276,7 +276,7 @@ export function Bills() {
         <ErrorState title="Nu am putut încărca listele de plată" description={list.error} onRetry={list.reload} retryLabel="Reîncarcă de la prima pagină" />
       ) : (
         <div className="bills-body">
-          <Grid min={170}>
+          <Grid min={250}>
             <StatCard label="Total facturat" value={lei(totals.billed)} hint={`cheltuieli + fonduri, ${scope}`} loading={bills === null} />
             <StatCard label="Total încasat" value={lei(totals.collected)} tone="ok" hint={`${totals.collectedPercent}% din ce s-a facturat`} loading={bills === null} />
             <StatCard
