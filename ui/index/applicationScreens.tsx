@@ -11,6 +11,7 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/distribution': lazyScreen(() => import('../screens/billing/Distribution/Distribution'), 'Distribution'),
   '/consumptions': lazyScreen(() => import('../screens/billing/Consumptions/Consumptions'), 'Consumptions'),
   '/admin/generate-bills': lazyScreen(() => import('../screens/billing/GenerateBills/GenerateBills'), 'GenerateBills'),
+  '/bills': lazyScreen(() => import('../screens/billing/Bills/Bills'), 'Bills'),
   '/admin/apartment-parameters': lazyScreen(() => import('../screens/billing/ApartmentParameters/ApartmentParameters'), 'ApartmentParameters'),
   '/admin/apartment-groups': lazyScreen(() => import('../screens/billing/ApartmentGroups/ApartmentGroups'), 'ApartmentGroups'),
   '/admin/person-declaration': lazyScreen(() => import('../screens/billing/PersonDeclarations/PersonDeclarations'), 'PersonDeclarations'),

@@ -1,4 +1,5 @@
 import { ApiClient } from '../../core/ApiClient';
+import { apiRequest, type Query } from '../../core/apiRequest';
 import { toNumber } from '../../core/format';
 import { readAll } from '../../core/readList';
 import type { Period } from '../../core/WorkPeriod';
@@ -8,6 +9,8 @@ import { compareExpenses, toBani, toMonthExpense, type MonthExpense } from '../d
 import { loadColumns } from '../expenseColumns/expenseColumnCalls';
 import type { ExpenseCategory } from '../expenseColumns/expenseCategory';
 import type { ActivePenalty, PreviousBill } from './billPreview';
+import { toBill, type Bill } from './billRead';
+import { sortApartmentChoices, type ApartmentChoice } from './billRows';
 import {
   previousPeriod,
   remainingBani,
@@ -121,4 +124,91 @@ export async function loadMonthStaff(period: Period, signal?: AbortSignal): Prom
     () => [],
   );
   return { employees, payroll };
+}
+
+export const BILL_PAGE_SIZE = 400;
+
+export type BillSource = '/bills/all' | '/bills';
+
+/** The list's server-side filters; null or empty ones are left out of the query. */
+export interface BillQuery {
+  year: number | null;
+  month: number | null;
+  apartmentId: number | null;
+  status: string;
+}
+
+export interface BillPage {
+  bills: Bill[];
+  more: boolean;
+  /** The number of bills behind the filters, when the service tells it. */
+  total: number | null;
+}
+
+function positive(value: unknown): number | null {
+  const n = toNumber(value);
+  return Number.isFinite(n) && n > 0 ? Math.trunc(n) : null;
+}
+
+/** Either a bare array (no paging information: a full page means more) or {data, meta} with meta possibly flat. */
+export function toBillPage(answer: unknown, page: number, pageSize = BILL_PAGE_SIZE): BillPage {
+  if (Array.isArray(answer)) return { bills: answer.map(toBill), more: answer.length >= pageSize, total: null };
+  const body = answer !== null && typeof answer === 'object' ? (answer as Record<string, unknown>) : {};
+  const rows = Array.isArray(body.data) ? body.data : [];
+  const meta = body.meta !== null && typeof body.meta === 'object' ? (body.meta as Record<string, unknown>) : {};
+  const last = positive(meta.last_page ?? body.last_page);
+  const total = meta.total ?? body.total;
+  return {
+    bills: rows.map(toBill),
+    more: last !== null ? page < last : rows.length >= pageSize,
+    total: total == null ? null : Math.max(0, Math.trunc(toNumber(total))),
+  };
+}
+
+export function billListQuery(query: BillQuery, page: number): Query {
+  const out: Query = { page, per_page: BILL_PAGE_SIZE };
+  if (query.year !== null) out.year = query.year;
+  if (query.month !== null) out.month = query.month;
+  if (query.apartmentId !== null) out.apartment_id = query.apartmentId;
+  if (query.status !== '') out.status = query.status;
+  return out;
+}
+
+export async function loadBillPage(source: BillSource, query: BillQuery, page: number, signal?: AbortSignal): Promise<BillPage> {
+  const answer = await apiRequest<unknown>(source, { method: 'GET', envelope: true, query: billListQuery(query, page), ...(signal ? { signal } : {}) });
+  return toBillPage(answer, page);
+}
+
+export async function loadBill(id: number, signal?: AbortSignal): Promise<Bill> {
+  return toBill(await ApiClient.get<unknown>(`/bills/${id}`, undefined, signal));
+}
+
+export function loadBillPdf(id: number): Promise<Uint8Array> {
+  return ApiClient.bytes(`/bills/${id}/pdf`);
+}
+
+/** Any failure, a missing route included, means no online payment. */
+export async function onlinePaymentsAvailable(signal?: AbortSignal): Promise<boolean> {
+  try {
+    const answer = await ApiClient.get<{ online_payments_available?: unknown } | null>('/payments/online-available', undefined, signal);
+    return answer?.online_payments_available === true;
+  } catch {
+    return false;
+  }
+}
+
+/** The association's apartments for the filter, or null when the service cannot list them. */
+export async function loadApartmentChoices(signal?: AbortSignal): Promise<ApartmentChoice[] | null> {
+  try {
+    const rows = await ApiClient.get<unknown>('/messages/apartments-list', undefined, signal);
+    if (!Array.isArray(rows)) return null;
+    return sortApartmentChoices(
+      (rows as Record<string, unknown>[])
+        .filter((row) => toNumber(row.id) > 0)
+        .map((row) => ({ id: toNumber(row.id), number: String(row.number ?? '—'), staircase: typeof row.staircase_name === 'string' ? row.staircase_name : '' })),
+    );
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    return null;
+  }
 }

@@ -253,6 +253,7 @@ const screens: Screen[] = [
       await page.locator('.apartment-conventions__item').first().waitFor();
     },
   },
+  ...['bills', 'bill-panel'].map((name) => ({ name, route: '/bills', account: 'demo.presedinte', ready: async (page: Page) => { await page.getByText('Tot istoricul e încărcat.').waitFor(); if (name === 'bill-panel') { await page.locator('[aria-label="Liste de plată"] [role="row"].table__row--body').first().click(); await page.getByRole('dialog', { name: 'Listă de plată' }).getByText(/rânduri$/).waitFor(); } } })),
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
