@@ -29,7 +29,7 @@ export async function listPenalties(query: PenaltyQuery, signal?: AbortSignal): 
 
 export async function startSimulation(): Promise<Simulation> {
   // The simulation's rows sit beside its token and totals: the whole envelope is the answer.
-  return toSimulation(await apiRequest<unknown>('/penalties/preview', { method: 'POST', envelope: true, computesOnly: true, body: { per_page: PREVIEW_PAGE } }));
+  return toSimulation(await apiRequest<unknown>('/penalties/preview', { method: 'POST', envelope: true, computesOnly: true, query: { per_page: PREVIEW_PAGE } }));
 }
 
 export async function simulationPage(token: string, page: number, signal?: AbortSignal): Promise<Simulation> {
