@@ -136,7 +136,7 @@ export function Penalties() {
         <ErrorState title="Nu am putut încărca penalizările" error={resource.error} onRetry={resource.restart} />
       ) : (
         <div className="penalties-body">
-          <Grid min={220}>
+          <Grid min={180}>
             <StatCard
               label="Sumă datorată"
               value={formatLei(summary?.overdueTotal ?? 0)}

@@ -9,7 +9,7 @@ const DASH = '—';
 
 export function penaltyColumns(onWaive: ((penalty: Penalty) => void) | null): DataTableColumn<Penalty>[] {
   const columns: DataTableColumn<Penalty>[] = [
-    { key: 'apartment', header: 'Apartament', identity: true, sample: 'Ap. 120', cell: (row) => row.apartment },
+    { key: 'apartment', header: 'Apartament', identity: true, sample: 'Apartament', cell: (row) => row.apartment },
     { key: 'period', header: 'Perioadă', sample: 'Septembrie 2026', cell: (row) => row.period },
     { key: 'overdue', header: 'Sumă datorată', shortLabel: 'Datorat', numeric: true, sample: '12.345,67', cell: (row) => formatMoney(row.overdue) },
     { key: 'days', header: 'Zile întârziere', numeric: true, sample: '365 zile', cell: (row) => `${row.daysOverdue} zile` },
