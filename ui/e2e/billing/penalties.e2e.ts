@@ -21,6 +21,12 @@ describe('the penalties screen', () => {
     const apartments = Number(/· (\d+) apartamente/.exec(pageLine)?.[1]);
     expect(apartments).toBeGreaterThan(0);
     expect(await dialog.locator('tbody tr').count()).toBe(Math.min(apartments, 20));
+    if (apartments > 20) {
+      // Another page of the same simulation, read by its token.
+      await dialog.getByRole('button', { name: 'Următoarea' }).click();
+      await dialog.getByText(new RegExp(`^Pagina 2 din \\d+ · ${apartments} apartamente$`)).waitFor();
+      expect(await dialog.locator('tbody tr').count()).toBe(Math.min(apartments - 20, 20));
+    }
     // Nothing is stored by the simulation.
     expect(await count('1')).toBe(0);
     await dialog.getByRole('button', { name: 'Confirmă și aplică' }).click();
