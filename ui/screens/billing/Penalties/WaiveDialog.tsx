@@ -69,7 +69,7 @@ export function WaiveDialog({ penalties, onClose, onWaived }: WaiveDialogProps) 
           <strong>{subject(penalties)}</strong> · {formatLei(sumAmounts(penalties))}
         </p>
       )}
-      <Field label="Motiv" required error={touched && reason !== '' ? error : null}>
+      <Field label="Motiv" required error={touched ? error : null}>
         <Input
           value={reason}
           placeholder="Ex.: hotărârea AG nr. …"
