@@ -53,6 +53,9 @@ describe('the penalties screen', () => {
     await page.getByText(/^1 penalizare în total$/).waitFor();
     await grid(page).getByText('Scutită').waitFor();
     expect(await grid(page).getByRole('button', { name: 'Scutește' }).count()).toBe(0);
+    await page.getByRole('button', { name: 'Șterge filtrele' }).click();
+    await page.getByLabel('Număr apartament…').fill('nu-exista');
+    await page.getByText('Nicio penalizare nu se potrivește').waitFor();
     await page.context().close();
   });
 

@@ -33,14 +33,13 @@ export function Penalties() {
   const [search, setSearch] = useState('');
   const [page, setPage] = useState(1);
   useEffect(() => {
+    if (searchText === search) return;
     const timer = window.setTimeout(() => {
-      setSearch((current) => {
-        if (current !== searchText) setPage(1);
-        return searchText;
-      });
+      setSearch(searchText);
+      setPage(1);
     }, SEARCH_DELAY_MS);
     return () => window.clearTimeout(timer);
-  }, [searchText]);
+  }, [searchText, search]);
 
   const key = `${status}|${search.trim()}|${page}`;
   const resource = useResource<{ key: string; page: PenaltyPage }>(
