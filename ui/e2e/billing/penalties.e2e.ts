@@ -64,7 +64,8 @@ describe('the penalties screen', () => {
     const answer = page.waitForResponse((response) => /\/api\/v1\/tenants\/\d+$/.test(new URL(response.url()).pathname));
     await page.getByRole('button', { name: 'Setări', exact: true }).click();
     const sheet = page.getByRole('dialog', { name: 'Setările de penalizare ale asociației' });
-    if ((await answer).status() === 404) {
+    const settingsCall = await answer;
+    if (settingsCall.status() === 404) {
       // A service without the association's settings call: the sheet says it could not load them.
       await sheet.getByText('Nu am putut încărca setările').waitFor();
       await page.context().close();
