@@ -27,6 +27,11 @@ const unitRow = (page: Page) => page.locator('[aria-label="Apartamente"] [role="
 const screens: Screen[] = [
   { name: 'sign-in', route: '/login', ready: (page) => page.getByRole('button', { name: 'Autentificare', exact: true }).waitFor() },
   { name: 'dashboard', route: '/dashboard', account: 'demo.admin', ready: (page) => page.locator('main').first().waitFor() },
+  { name: 'penalties', route: '/admin/penalties', account: 'demo.presedinte', ready: (page) => page.getByText('Nu există penalizări').waitFor() },
+  { name: 'penalty-settings', route: '/admin/penalties', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Setări', exact: true }).click(); await page.getByRole('dialog', { name: 'Setările de penalizare ale asociației' }).getByText(/^(Penalizări automate|Nu am putut încărca setările)$/).waitFor(); } },
+  { name: 'penalty-simulation', route: '/admin/penalties', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Simulează și calculează' }).first().click(); await page.getByText(/^Pagina 1 din \d+ · \d+ apartamente$/).waitFor(); } },
+  { name: 'apartment-payments-tab', route: '/admin/apartments', account: 'demo.presedinte', ready: async (page) => { await page.getByText('Total', { exact: true }).waitFor(); await unitRow(page).dblclick(); await page.getByRole('tab', { name: 'Plăți și fonduri' }).click(); await page.getByRole('table', { name: 'Pe luni' }).waitFor(); } },
+  { name: 'apartment-ledger-tab', route: '/admin/apartments', account: 'demo.presedinte', ready: async (page) => { await page.getByText('Total', { exact: true }).waitFor(); await unitRow(page).dblclick(); await page.getByRole('tab', { name: 'Fișa de cont' }).click(); await page.getByRole('table', { name: 'Fișa de cont' }).waitFor(); } },
   {
     name: 'apartments',
     route: '/admin/apartments',

@@ -8,6 +8,8 @@ import { MetersTab } from './tabs/MetersTab';
 import { OwnersTab } from './tabs/OwnersTab';
 import { ResidentsTab } from './tabs/ResidentsTab';
 import { ConventionsTab } from './tabs/ConventionsTab';
+import { PaymentsTab } from './tabs/PaymentsTab';
+import { LedgerTab } from './tabs/LedgerTab';
 
 export type UnitPanelProps = {
   row: UnitRow;
@@ -20,7 +22,7 @@ export type UnitPanelProps = {
   onDirtyChange?: (dirty: boolean) => void;
 };
 
-export type UnitTab = 'detalii' | 'locatari' | 'proprietari' | 'contoare' | 'conventii';
+export type UnitTab = 'detalii' | 'locatari' | 'proprietari' | 'contoare' | 'conventii' | 'plati' | 'fisa';
 
 function BalanceCard({ balance }: { balance: number }) {
   const state = balanceState(balance);
@@ -59,6 +61,8 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
           { value: 'proprietari', label: 'Proprietari' },
           { value: 'contoare', label: 'Contoare' },
           { value: 'conventii', label: 'Convenții' },
+          { value: 'plati', label: 'Plăți și fonduri' },
+          { value: 'fisa', label: 'Fișa de cont' },
         ]}
         value={tab}
         ariaLabel="Fișa apartamentului"
@@ -69,6 +73,8 @@ export function UnitPanel({ row, canWrite, onPaperless, initialTab = 'detalii', 
       )}
       {tab === 'conventii' && <ConventionsTab unitId={row.id} onChanged={onUnitChanged} />}
       {tab === 'proprietari' && <OwnersTab unitId={row.id} canWrite={canWrite} onChanged={onUnitChanged} />}
+      {tab === 'plati' && <PaymentsTab unitId={row.id} />}
+      {tab === 'fisa' && <LedgerTab unitId={row.id} />}
       {tab === 'contoare' && <MetersTab unitId={row.id} unitNumber={String(unit.number)} canWrite={canWrite} />}
       {tab === 'detalii' && (
         <>
