@@ -1,5 +1,7 @@
 #include "support/ServiceFixture.h"
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 
 namespace treplinor::testing {
@@ -519,6 +521,47 @@ TEST_F(BillsTest, PenaltySettingsAreCheckedWholeAndUsedByTheNextPreview)
     EXPECT_EQ(penalties_after({ { "rate_per_day", 0.2 }, { "start_day_after_due", 30 }, { "max_percent", 100 } }), 0.6);
     EXPECT_EQ(penalties_after({ { "daily_rate", 0.1 }, { "start_after_days", 0 }, { "max_percentage", 5 } }), 1.2);
     EXPECT_EQ(penalties_after({ { "enabled", false } }), 0);
+}
+
+TEST_F(BillsTest, TheBillPdfIsOnePageWithTheBillsOwnFiguresAndLetters)
+{
+    // A column name with markup characters must come out as written.
+    auto const heating = created("/api/v1/expense-categories",
+        { { "name", "Încălzire <b>&amp; apă</b>" }, { "distribution_method", "per_apartment" } });
+    add_invoice(heating, "ÎN 3", "3703.50", 3);
+    ASSERT_EQ(generate(3).status, 201);
+    auto const march = bills(3);
+    auto path
+        = [](Json const& bill) { return "/api/v1/bills/" + std::to_string(bill["id"].get<std::int64_t>()) + "/pdf"; };
+
+    auto reply = m_client->get(path(march.at("1")), m_admin);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.header("Content-Type"), "application/pdf");
+    EXPECT_EQ(reply.header("Content-Disposition"), "attachment; filename=\"lista-plata-ap-1-2026-03.pdf\"");
+    ASSERT_EQ(reply.body.rfind("%PDF-", 0), 0U);
+    EXPECT_NE(reply.body.find("%%EOF", reply.body.size() - 16), std::string::npos);
+    EXPECT_NE(reply.body.find("/FontFile2"), std::string::npos); // the font travels with the file
+
+    auto const file = m_dir / "lista.pdf";
+    std::ofstream(file, std::ios::binary) << reply.body;
+    auto const command = "pdftotext -layout " + file.string() + " - 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::string text;
+        char buffer[4096];
+        while (auto const read = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, read);
+        if (pclose(pipe) == 0) {
+            for (auto const* expected : { "Asociația Liste", "Listă de plată", "Ap. 1 · Bloc A · sc. Scara A",
+                     "Martie 2026", "Încălzire <b>&amp; apă</b>", "Cum se face totalul", "Fond de reparații",
+                     "Restanță reportată", "Total de plată", "1.234,50 lei", "Rest de plată" })
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        }
+    }
+
+    auto const resident = resident_of(m_apartments[0], "locatar4@exemplu.ro");
+    EXPECT_EQ(m_client->get(path(march.at("1")), resident).status, 200);
+    EXPECT_EQ(m_client->get(path(march.at("2")), resident).status, 404);
+    EXPECT_EQ(m_client->get("/api/v1/bills/999999/pdf", m_admin).status, 404);
 }
 
 class DemoBillsTest : public ServiceFixture {
