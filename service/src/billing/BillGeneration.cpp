@@ -226,9 +226,13 @@ private:
             auto const name = stmt.step() ? stmt.text(0) : "Clădirea " + std::to_string(building_id);
             auto sum_text = money::format_decimal(sum, 4);
             std::replace(sum_text.begin(), sum_text.end(), '.', ',');
+            std::string message = "Cotele-părți indivize din ";
+            message += name;
+            message += " însumează ";
+            message += sum_text;
+            message += "%, nu 100%.";
             plan.blockers.push_back(
-                { "quota_sum_mismatch", "Cotele-părți indivize din " + name + " însumează " + sum_text + "%, nu 100%.",
-                    { { name, name, std::nullopt, std::nullopt } }, 1 });
+                { "quota_sum_mismatch", std::move(message), { { name, name, std::nullopt, std::nullopt } }, 1 });
         }
     }
 

@@ -160,13 +160,13 @@ std::string bill_pdf(BillPdfData const& bill)
         y += std::max(described, detailed) + 3;
         ++shown;
     }
+    std::string note;
     if (bill.lines.empty())
-        y += page.text(LEFT, y, "Lista nu are rânduri de cheltuieli detaliate.", { .size = 9.5, .grey = 0.4 }) + 3;
+        note = "Lista nu are rânduri de cheltuieli detaliate.";
     else if (shown < bill.lines.size())
-        y += page.text(LEFT, y,
-                 "… și încă " + std::to_string(bill.lines.size() - shown) + " rânduri, cuprinse în totalul de mai jos.",
-                 { .size = 9, .grey = 0.4 })
-            + 3;
+        note = "… și încă " + std::to_string(bill.lines.size() - shown) + " rânduri, cuprinse în totalul de mai jos.";
+    if (!note.empty())
+        y += page.text(LEFT, y, note, { .size = 9, .grey = 0.4 }) + 3;
     page.line(LEFT, y, RIGHT, y);
     y += 18;
 

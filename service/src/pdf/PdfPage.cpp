@@ -27,7 +27,7 @@ struct PdfPage::State {
     bool finished = false;
 };
 
-PdfPage::PdfPage(std::string title)
+PdfPage::PdfPage(std::string const& title)
     : m_state(std::make_unique<State>())
 {
     m_state->surface = cairo_pdf_surface_create_for_stream(append_bytes, &m_state->bytes, WIDTH, HEIGHT);

@@ -24,7 +24,7 @@ public:
     static constexpr double HEIGHT = 841.89;
     static constexpr double MARGIN = 48;
 
-    explicit PdfPage(std::string title);
+    explicit PdfPage(std::string const& title);
     ~PdfPage();
     PdfPage(PdfPage const&) = delete;
     PdfPage& operator=(PdfPage const&) = delete;
