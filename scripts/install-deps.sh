@@ -13,6 +13,7 @@ debian_packages=(
   minisign wrk chromium imagemagick sqlite3
   openbox xdotool
   clang-format clang-tidy
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "support/ServiceFixture.h"
 
+#include <cstdio>
+#include <fstream>
 #include <map>
 
 namespace treplinor::testing {
@@ -26,6 +28,23 @@ protected:
             { { "name", "Fond de reparații 2026" }, { "distribution_method", "per_apartment" } });
         for (auto const apartment : m_apartments)
             set_balance(apartment, 1000); // 10 lei owed from before the bills
+        // The building's quotas make exactly 100 %, in ten-thousandths.
+        set_shares({ 333'334, 333'333, 333'333 });
+    }
+
+    void set_shares(std::vector<std::int64_t> const& shares)
+    {
+        auto db = m_app->context().pool.acquire();
+        for (std::size_t i = 0; i < shares.size(); ++i)
+            db->prepare("UPDATE apartments SET shares = ? WHERE id = ?").bind_all({ shares[i], m_apartments[i] }).run();
+    }
+
+    Headers resident_of(std::int64_t apartment, std::string const& email)
+    {
+        auto const user = add_user(email);
+        add_member(m_tenant, user, "resident");
+        add_resident(apartment, user);
+        return auth(sign_in(email), m_tenant);
     }
 
     std::int64_t created(std::string const& path, Json const& body)
@@ -360,6 +379,189 @@ TEST_F(BillsTest, PenaltiesApplyExactlyThePreviewOnceAndLeaveWithTheBillThatChar
     auto charged = waive("hotărârea AG 3");
     ASSERT_EQ(charged.status, 200) << charged.body;
     EXPECT_EQ(charged.json["data"]["skipped"].size(), 1U);
+}
+
+TEST_F(BillsTest, QuotasThatDoNotMakeAHundredBlockGenerationAndWriteNothing)
+{
+    add_invoice(m_water, "AN 3", "30.00", 3);
+    set_shares({ 333'334, 333'333, 333'332 });
+    auto checks = m_client->get("/api/v1/bills/generation-checks?year=2026&month=3", m_admin);
+    ASSERT_EQ(checks.status, 200) << checks.body;
+    EXPECT_EQ(checks.json["data"]["ok"], false);
+    Json quota;
+    for (auto const& blocker : checks.json["data"]["blockers"])
+        if (blocker["code"] == "quota_sum_mismatch")
+            quota = blocker;
+    ASSERT_FALSE(quota.is_null()) << checks.body;
+    auto const message = quota["message"].get<std::string>();
+    EXPECT_NE(message.find("Bloc A"), std::string::npos) << message;
+    EXPECT_NE(message.find("99,9999"), std::string::npos) << message;
+    EXPECT_EQ(quota["count"], 1);
+    EXPECT_EQ(quota["items"][0]["label"], "Bloc A");
+
+    EXPECT_EQ(generate(3).status, 422);
+    EXPECT_EQ(bill_count(), 0);
+    // An apartment no longer in the register does not count; the others then make exactly 100 %.
+    {
+        auto db = m_app->context().pool.acquire();
+        db->prepare("UPDATE apartments SET is_active = 0 WHERE id = ?").bind_all({ m_apartments[2] }).run();
+    }
+    set_shares({ 500'000, 500'000, 7 });
+    EXPECT_TRUE(check_codes(3, "blockers").empty());
+    EXPECT_EQ(generate(3).status, 201);
+}
+
+TEST_F(BillsTest, TheBillsScreensSmallAnswers)
+{
+    auto const resident = resident_of(m_apartments[1], "locatar2@exemplu.ro");
+    auto numbers = [&](Headers const& who) {
+        auto reply = m_client->get("/api/v1/messages/apartments-list", who);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        std::vector<std::string> listed;
+        for (auto const& row : reply.json["data"])
+            listed.push_back(row["number"].get<std::string>() + "/" + row["staircase_name"].get<std::string>());
+        return listed;
+    };
+    EXPECT_EQ(numbers(m_admin), (std::vector<std::string> { "1/Scara A", "2/Scara A", "3/Scara B" }));
+    EXPECT_EQ(numbers(resident), (std::vector<std::string> { "2/Scara A" }));
+
+    auto online = m_client->get("/api/v1/payments/online-available", resident);
+    ASSERT_EQ(online.status, 200) << online.body;
+    EXPECT_EQ(online.json["data"]["online_payments_available"], false);
+
+    close_month(2);
+    auto periods = m_client->get("/api/v1/accounting-periods?year=2026", m_admin);
+    ASSERT_EQ(periods.status, 200) << periods.body;
+    ASSERT_EQ(periods.json["data"].size(), 12U);
+    EXPECT_EQ(periods.json["data"][1]["status"], "closed");
+    EXPECT_EQ(periods.json["data"][2]["status"], "open");
+    EXPECT_EQ(periods.json["data"][2]["month"], 3);
+    EXPECT_EQ(m_client->get("/api/v1/accounting-periods", resident).status, 403);
+
+    for (auto const* path :
+        { "/api/v1/employees?active_only=true", "/api/v1/payroll?year=2026&month=3&per_page=200" }) {
+        auto staff = m_client->get(path, m_admin);
+        ASSERT_EQ(staff.status, 200) << path << " " << staff.body;
+        EXPECT_TRUE(staff.json["data"].empty()) << path;
+        EXPECT_EQ(staff.json["meta"]["total"], 0) << path;
+    }
+}
+
+TEST_F(BillsTest, PenaltySettingsAreCheckedWholeAndUsedByTheNextPreview)
+{
+    auto const path = "/api/v1/tenants/" + std::to_string(m_tenant);
+    auto settings = [&] {
+        auto reply = m_client->get(path, m_admin);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.json["data"]["settings"]["penalties"];
+    };
+    auto const defaults = settings();
+    EXPECT_EQ(defaults["enabled"], true);
+    EXPECT_EQ(defaults["rate_per_day"], 0.2);
+    EXPECT_EQ(defaults["daily_rate"], 0.2);
+    EXPECT_EQ(defaults["start_day_after_due"], 30);
+    EXPECT_EQ(defaults["max_percentage"], 100);
+
+    struct Case {
+        Json penalties;
+        int status;
+        char const* error_key;
+    };
+    for (auto const& c : std::vector<Case> {
+             { { { "rate_per_day", 0.2 }, { "daily_rate", 0.2 } }, 200, nullptr },
+             { { { "daily_rate", 0.25 } }, 422, "settings.penalties.daily_rate" },
+             { { { "rate_per_day", "0" } }, 200, nullptr },
+             { { { "start_day_after_due", 7.5 } }, 422, "settings.penalties.start_day_after_due" },
+             { { { "start_after_days", -1 } }, 422, "settings.penalties.start_after_days" },
+             { { { "max_percent", 101 } }, 422, "settings.penalties.max_percent" },
+             // One wrong value writes none of the others.
+             { { { "rate_per_day", 0.1 }, { "max_percentage", 100.5 } }, 422, "settings.penalties.max_percentage" },
+             { { { "start_after_days", 3650 }, { "max_percentage", 0 } }, 200, nullptr },
+         }) {
+        auto reply = m_client->put(path, { { "settings", { { "penalties", c.penalties } } } }, m_admin);
+        EXPECT_EQ(reply.status, c.status) << c.penalties.dump() << " " << reply.body;
+        if (c.error_key)
+            EXPECT_TRUE(reply.json["errors"].contains(c.error_key)) << reply.body;
+        else
+            EXPECT_EQ(reply.json["data"]["message"], "Setările de penalizare au fost salvate.");
+    }
+    auto const saved = settings();
+    EXPECT_EQ(saved["rate_per_day"], 0);
+    EXPECT_EQ(saved["start_after_days"], 3650);
+    EXPECT_EQ(saved["max_percent"], 0);
+
+    // Another association's id is unknown, whether asked or changed, and its settings stay untouched.
+    auto const other = add_tenant("Asociația Vecină");
+    auto const other_path = "/api/v1/tenants/" + std::to_string(other);
+    EXPECT_EQ(m_client->get(other_path, m_admin).status, 404);
+    EXPECT_EQ(
+        m_client->put(other_path, { { "settings", { { "penalties", { { "enabled", false } } } } } }, m_admin).status,
+        404);
+    {
+        auto db = m_app->context().pool.acquire();
+        EXPECT_FALSE(db->query_int("SELECT 1 FROM penalty_settings WHERE tenant_id = ?", { other }).has_value());
+    }
+    auto const resident = resident_of(m_apartments[0], "locatar3@exemplu.ro");
+    EXPECT_EQ(
+        m_client->put(path, { { "settings", { { "penalties", { { "enabled", false } } } } } }, resident).status, 403);
+
+    // The preview follows what was saved last.
+    add_invoice(m_water, "AN 3", "30.00", 3);
+    ASSERT_EQ(generate(3).status, 201); // due 30 days after today
+    m_clock.advance(std::int64_t { 70 } * 86'400); // 40 days late
+    m_admin = auth(member_token(m_tenant, "admin"), m_tenant);
+    auto penalties_after = [&](Json const& penalties) {
+        auto saved_reply = m_client->put(path, { { "settings", { { "penalties", penalties } } } }, m_admin);
+        EXPECT_EQ(saved_reply.status, 200) << saved_reply.body;
+        auto reply = m_client->post("/api/v1/penalties/preview", Json::object(), m_admin);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.json["totals"]["penalties_after"];
+    };
+    // 10 lei · 0.2 % · (40 − 30) days, three bills.
+    EXPECT_EQ(penalties_after({ { "rate_per_day", 0.2 }, { "start_day_after_due", 30 }, { "max_percent", 100 } }), 0.6);
+    EXPECT_EQ(penalties_after({ { "daily_rate", 0.1 }, { "start_after_days", 0 }, { "max_percentage", 5 } }), 1.2);
+    EXPECT_EQ(penalties_after({ { "enabled", false } }), 0);
+}
+
+TEST_F(BillsTest, TheBillPdfIsOnePageWithTheBillsOwnFiguresAndLetters)
+{
+    // A column name with markup characters must come out as written.
+    auto const heating = created("/api/v1/expense-categories",
+        { { "name", "Încălzire <b>&amp; apă</b>" }, { "distribution_method", "per_apartment" } });
+    add_invoice(heating, "ÎN 3", "3703.50", 3);
+    ASSERT_EQ(generate(3).status, 201);
+    auto const march = bills(3);
+    auto path
+        = [](Json const& bill) { return "/api/v1/bills/" + std::to_string(bill["id"].get<std::int64_t>()) + "/pdf"; };
+
+    auto reply = m_client->get(path(march.at("1")), m_admin);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.header("Content-Type"), "application/pdf");
+    EXPECT_EQ(reply.header("Content-Disposition"), "attachment; filename=\"lista-plata-ap-1-2026-03.pdf\"");
+    ASSERT_EQ(reply.body.rfind("%PDF-", 0), 0U);
+    EXPECT_NE(reply.body.find("%%EOF", reply.body.size() - 16), std::string::npos);
+    EXPECT_NE(reply.body.find("/FontFile2"), std::string::npos); // the font travels with the file
+
+    auto const file = m_dir / "lista.pdf";
+    std::ofstream(file, std::ios::binary) << reply.body;
+    auto const command = "pdftotext -layout " + file.string() + " - 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::string text;
+        char buffer[4096];
+        while (auto const read = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, read);
+        if (pclose(pipe) == 0) {
+            for (auto const* expected : { "Asociația Liste", "Listă de plată", "Ap. 1 · Bloc A · sc. Scara A",
+                     "Martie 2026", "Încălzire <b>&amp; apă</b>", "Cum se face totalul", "Fond de reparații",
+                     "Restanță reportată", "Total de plată", "1.234,50 lei", "Rest de plată" })
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        }
+    }
+
+    auto const resident = resident_of(m_apartments[0], "locatar4@exemplu.ro");
+    EXPECT_EQ(m_client->get(path(march.at("1")), resident).status, 200);
+    EXPECT_EQ(m_client->get(path(march.at("2")), resident).status, 404);
+    EXPECT_EQ(m_client->get("/api/v1/bills/999999/pdf", m_admin).status, 404);
 }
 
 class DemoBillsTest : public ServiceFixture {

@@ -24,13 +24,17 @@ TEST_F(DemoTest, SeedsARealisticAssociationAndOneAccountPerRole)
     EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM apartments WHERE tenant_id = ?", { main_tenant }), 80);
     EXPECT_GE(
         db->query_int("SELECT COUNT(DISTINCT staircase_id) FROM apartments WHERE tenant_id = ?", { main_tenant }), 2);
-    auto shares
-        = db->prepare("SELECT SUM(shares), MIN(surface_mp), MIN(person_count) FROM apartments WHERE tenant_id = ?");
+    auto shares = db->prepare("SELECT SUM(shares), MIN(surface_mp), MIN(person_count) FROM apartments "
+                              "WHERE tenant_id = ? GROUP BY building_id");
     shares.bind(1, main_tenant);
-    ASSERT_TRUE(shares.step());
-    EXPECT_EQ(shares.int64(0), 100 * 10'000); // ten-thousandths of a percent, exactly 100%
-    EXPECT_GT(shares.int64(1), 20'000); // thousandths of m²
-    EXPECT_GE(shares.int64(2), 0);
+    int buildings = 0;
+    while (shares.step()) {
+        ++buildings;
+        EXPECT_EQ(shares.int64(0), 100 * 10'000); // ten-thousandths of a percent, exactly 100% in each building
+        EXPECT_GT(shares.int64(1), 20'000); // thousandths of m²
+        EXPECT_GE(shares.int64(2), 0);
+    }
+    EXPECT_GE(buildings, 1);
 
     std::set<std::string> roles;
     std::regex const demo_rule(R"(^demo\.[a-z]+@exemplu\.test$)");

@@ -3,6 +3,7 @@
 #include "auth/AuthRoutes.h"
 #include "billing/ApartmentRoutes.h"
 #include "billing/BillRoutes.h"
+#include "billing/BillScreenRoutes.h"
 #include "billing/PenaltyRoutes.h"
 #include "collections/definitions/BillingCollections.h"
 #include "collections/definitions/PropertyCollections.h"
@@ -79,6 +80,7 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
     billing::register_apartment_routes(*m_routes, context);
     billing::register_bill_routes(*m_routes, context);
     billing::register_penalty_routes(*m_routes, context);
+    billing::register_bill_screen_routes(*m_routes, context);
     distribution::register_invoices_and_distribution(*m_routes, context);
     residents::register_resident_routes(*m_routes, context);
     declarations::register_declaration_routes(*m_routes, context);

@@ -5,7 +5,9 @@
 #include "distribution/MonthDistributor.h"
 #include "http/ApiError.h"
 #include "invoices/InvoiceStore.h"
+#include "money/Decimal.h"
 #include "money/Scaled.h"
+#include "parameters/ParameterKeys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -208,6 +210,32 @@ private:
         }
     }
 
+    // Every building's quotas, as the register keeps them on the month's first day, must make exactly 100 %.
+    void add_quota_checks(MonthPlan& plan)
+    {
+        constexpr std::int64_t WHOLE = std::int64_t { 100 } * 10'000;
+        std::map<std::int64_t, std::int64_t> sums;
+        for (auto const& apartment : plan.apartments)
+            if (apartment.is_active)
+                sums[apartment.building_id] += apartment.values[parameters::index_of(parameters::ParameterKey::Quota)];
+        for (auto const& [building_id, sum] : sums) {
+            if (sum == WHOLE)
+                continue;
+            auto stmt = m_db.prepare("SELECT name FROM buildings WHERE id = ? AND tenant_id = ?");
+            stmt.bind_all({ building_id, m_tenant_id });
+            auto const name = stmt.step() ? stmt.text(0) : "Clădirea " + std::to_string(building_id);
+            auto sum_text = money::format_decimal(sum, 4);
+            std::replace(sum_text.begin(), sum_text.end(), '.', ',');
+            std::string message = "Cotele-părți indivize din ";
+            message += name;
+            message += " însumează ";
+            message += sum_text;
+            message += "%, nu 100%.";
+            plan.blockers.push_back(
+                { "quota_sum_mismatch", std::move(message), { { name, name, std::nullopt, std::nullopt } }, 1 });
+        }
+    }
+
     static Check labelled(
         std::string code, std::string message, std::vector<std::pair<std::string, std::string>> const& entries)
     {
@@ -232,6 +260,7 @@ private:
         if (!m_refused.empty())
             plan.blockers.push_back(
                 labelled("distribution_invalid", "Unele repartizări nu se pot calcula.", m_refused));
+        add_quota_checks(plan);
         if (plan.existing_bills > 0) {
             plan.warnings.push_back({ "bills_exist",
                 "Pentru " + month_name + " există deja " + std::to_string(plan.existing_bills)

@@ -1,6 +1,7 @@
 #include "billing/BillRoutes.h"
 
 #include "billing/BillGeneration.h"
+#include "billing/BillPdf.h"
 #include "billing/ClosedMonths.h"
 #include "http/ApiError.h"
 #include "http/Paging.h"
@@ -371,6 +372,51 @@ void show_bill(TenantRequest& call, Response& response, app::ServiceContext cons
     response.json(200, { { "data", bill } });
 }
 
+// The bill as one A4 page, for the same readers as the bill itself.
+void bill_pdf_file(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    auto const id = call.request.path_id("id");
+    if (!id)
+        throw ApiError::not_found();
+    auto stmt = call.db.prepare("SELECT " + BILL_COLUMNS + BILL_FROM + "WHERE b.id = ? AND b.tenant_id = ?");
+    stmt.bind_all({ today_text(context), *id, call.tenant.tenant_id });
+    if (!stmt.step() || (!reads_every_apartment(call, BILLS_MODULE) && !holds_apartment(call, stmt.int64(3))))
+        throw ApiError::not_found();
+    BillPdfData bill { .association = call.tenant.tenant_name,
+        .apartment_number = stmt.text(4),
+        .building = stmt.text(5),
+        .staircase = stmt.text(6),
+        .year = static_cast<int>(stmt.int64(1)),
+        .month = static_cast<int>(stmt.int64(2)),
+        .issue_date = stmt.text(8),
+        .due_date = stmt.text(9),
+        .expenses = stmt.int64(10),
+        .repair_fund = stmt.int64(11),
+        .rolling_fund = stmt.int64(12),
+        .brought_forward = stmt.int64(13),
+        .penalties = stmt.int64(14),
+        .total_due = stmt.int64(15),
+        .paid = stmt.int64(16),
+        .to_pay = stmt.int64(17),
+        .lines = {} };
+    auto lines = call.db.prepare("SELECT description, category_name, quantity, COALESCE(unit, ''), unit_price, "
+                                 "COALESCE(distribution_method, ''), amount FROM bill_line_items "
+                                 "WHERE bill_id = ? AND tenant_id = ? ORDER BY sort_order, id");
+    lines.bind_all({ *id, call.tenant.tenant_id });
+    while (lines.step()) {
+        auto optional_int = [&lines](int column) {
+            return lines.is_null(column) ? std::nullopt : std::optional<std::int64_t>(lines.int64(column));
+        };
+        bill.lines.push_back({ lines.text(0), lines.text(1), optional_int(2), lines.text(3), optional_int(4),
+            lines.text(5), lines.int64(6) });
+    }
+    response.status = 200;
+    response.content_type = "application/pdf";
+    response.body = bill_pdf(bill);
+    response.set_header("Content-Disposition",
+        "attachment; filename=\"" + bill_pdf_file_name(bill.apartment_number, bill.year, bill.month) + "\"");
+}
+
 // ---- The apartment's account ----
 
 std::int64_t visible_apartment(TenantRequest& call)
@@ -573,6 +619,8 @@ void register_bill_routes(routes::RouteRegistry& registry, app::ServiceContext& 
         tenancy::TenantHandler(
             [&context](TenantRequest& call, Response& response) { list_bills(call, response, context, true); }) });
     registry.declare({ "GET", "/api/v1/bills/{id}", BILLS_MODULE, Access::own_or_read(), with_context(show_bill) });
+    registry.declare(
+        { "GET", "/api/v1/bills/{id}/pdf", BILLS_MODULE, Access::own_or_read(), with_context(bill_pdf_file) });
     registry.declare(
         { "GET", "/api/v1/apartments/{id}/ledger", APARTMENTS_MODULE, Access::own_or_read(), plain(ledger) });
     registry.declare({ "GET", "/api/v1/apartments/{id}/payments-overview", APARTMENTS_MODULE, Access::own_or_read(),

@@ -6,6 +6,7 @@
 #include "distribution/Areas.h"
 #include "http/ApiError.h"
 #include "http/Paging.h"
+#include "money/Decimal.h"
 #include "money/Scaled.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
@@ -314,6 +315,111 @@ void waive(TenantRequest& call, Response& response, app::ServiceContext const& c
                 { "skipped", skipped } } } });
 }
 
+// ---- The association's penalty settings ----
+
+// Rates and caps are kept as percentages with four decimals, grace in whole days.
+constexpr int PERCENT_DECIMALS = 4;
+constexpr std::int64_t MAX_DAILY_RATE = 2000; // 0.2 %
+constexpr std::int64_t MAX_CAP = PERCENT_SCALE; // 100 %
+constexpr std::int64_t MAX_GRACE_DAYS = 3650;
+
+// Only the association the caller has selected: any other id is unknown, never another association's settings.
+void ensure_own_tenant(TenantRequest const& call)
+{
+    auto const id = call.request.path_id("tenantId");
+    if (!id || *id != call.tenant.tenant_id)
+        throw ApiError::not_found();
+}
+
+Json settings_json(Rule const& rule)
+{
+    auto const rate = money::decimal_json(rule.daily_rate, PERCENT_DECIMALS);
+    auto const cap = money::decimal_json(rule.cap, PERCENT_DECIMALS);
+    return { { "enabled", rule.enabled }, { "rate_per_day", rate }, { "daily_rate", rate },
+        { "start_day_after_due", rule.grace_days }, { "start_after_days", rule.grace_days }, { "max_percent", cap },
+        { "max_percentage", cap } };
+}
+
+void show_tenant(TenantRequest& call, Response& response)
+{
+    ensure_own_tenant(call);
+    response.json(200,
+        { { "data",
+            { { "id", call.tenant.tenant_id }, { "name", call.tenant.tenant_name }, { "slug", call.tenant.slug },
+                { "settings", { { "penalties", settings_json(rule_of(call)) } } } } } });
+}
+
+// The value under the first of two keys that was sent, with the key it came from.
+std::pair<std::string, Json const*> either_key(Json const& penalties, char const* first, char const* second)
+{
+    for (auto const* key : { first, second })
+        if (auto found = penalties.find(key); found != penalties.end() && !found->is_null())
+            return { key, &*found };
+    return { first, nullptr };
+}
+
+// A value within [0, max] in units of 10^-decimals, or an error under the key it was sent with.
+void read_bounded(Json const& penalties, std::pair<char const*, char const*> keys, int decimals, std::int64_t max,
+    std::string const& message, std::int64_t& target, http::ValidationErrors& errors)
+{
+    auto const [key, value] = either_key(penalties, keys.first, keys.second);
+    if (!value)
+        return;
+    auto const units = money::decimal_from_json(*value, decimals, money::Rounding::Refuse);
+    if (!std::holds_alternative<std::int64_t>(units) || std::get<std::int64_t>(units) < 0
+        || std::get<std::int64_t>(units) > max) {
+        errors.add("settings.penalties." + key, message);
+        return;
+    }
+    target = std::get<std::int64_t>(units);
+}
+
+void update_tenant(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    ensure_own_tenant(call);
+    BodyReader body(call.request);
+    auto const& sent = body.body();
+    auto const settings = sent.find("settings");
+    Json const* penalties = nullptr;
+    if (settings != sent.end() && settings->is_object())
+        if (auto found = settings->find("penalties"); found != settings->end() && found->is_object())
+            penalties = &*found;
+    if (!penalties) {
+        body.errors().add("settings.penalties", "Setările de penalizare lipsesc.");
+        body.finish();
+        return;
+    }
+    // What is not sent keeps its stored value.
+    auto rule = rule_of(call);
+    auto& errors = body.errors();
+    if (auto const enabled = penalties->find("enabled"); enabled != penalties->end() && !enabled->is_null()) {
+        if (enabled->is_boolean())
+            rule.enabled = enabled->get<bool>();
+        else
+            errors.add("settings.penalties.enabled", "Câmpul trebuie să fie da sau nu.");
+    }
+    read_bounded(*penalties, { "rate_per_day", "daily_rate" }, PERCENT_DECIMALS, MAX_DAILY_RATE,
+        "Cota zilnică trebuie să fie între 0 și 0,2%.", rule.daily_rate, errors);
+    read_bounded(*penalties, { "start_day_after_due", "start_after_days" }, 0, MAX_GRACE_DAYS,
+        "Zilele de grație trebuie să fie un număr întreg între 0 și 3650.", rule.grace_days, errors);
+    read_bounded(*penalties, { "max_percent", "max_percentage" }, PERCENT_DECIMALS, MAX_CAP,
+        "Plafonul trebuie să fie între 0 și 100%.", rule.cap, errors);
+    body.finish();
+
+    call.db
+        .prepare("INSERT INTO penalty_settings (tenant_id, enabled, daily_rate, grace_days, cap, updated_at) "
+                 "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (tenant_id) DO UPDATE SET enabled = excluded.enabled, "
+                 "daily_rate = excluded.daily_rate, grace_days = excluded.grace_days, cap = excluded.cap, "
+                 "updated_at = excluded.updated_at")
+        .bind_all({ call.tenant.tenant_id, std::int64_t { rule.enabled ? 1 : 0 }, rule.daily_rate, rule.grace_days,
+            rule.cap, app::iso_utc(context.clock.now()) })
+        .run();
+    response.json(200,
+        { { "data",
+            { { "message", "Setările de penalizare au fost salvate." },
+                { "settings", { { "penalties", settings_json(rule) } } } } } });
+}
+
 }
 
 void register_penalty_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
@@ -328,6 +434,10 @@ void register_penalty_routes(routes::RouteRegistry& registry, app::ServiceContex
         { "GET", "/api/v1/penalties/preview/{token}", MODULE, Access::write(), with_context(preview_page) });
     registry.declare({ "POST", "/api/v1/penalties/calculate", MODULE, Access::write(), with_context(calculate) });
     registry.declare({ "POST", "/api/v1/penalties/waive-bulk", MODULE, Access::write(), with_context(waive) });
+    // The association's own record as the penalty settings read and write it.
+    registry.declare(
+        { "GET", "/api/v1/tenants/{tenantId}", MODULE, Access::read(), tenancy::TenantHandler(show_tenant) });
+    registry.declare({ "PUT", "/api/v1/tenants/{tenantId}", MODULE, Access::write(), with_context(update_tenant) });
 }
 
 }

@@ -170,20 +170,24 @@ std::vector<SeededApartment> seed_apartments(db::Connection& db, std::int64_t te
         }
     }
 
-    std::int64_t total_surface = 0;
-    for (auto const& draft : drafts)
-        total_surface += draft.surface;
-    // Shares (ten-thousandths of a percent) follow the surfaces and add up to exactly 100%; the rounding rest goes
-    // to the last apartment.
+    // Shares (ten-thousandths of a percent) follow the surfaces and add up to exactly 100% in each building; the
+    // rounding rest goes to the building's last apartment.
+    std::map<std::int64_t, std::int64_t> total_surface;
+    std::map<std::int64_t, std::size_t> last_of_building;
+    for (std::size_t i = 0; i < drafts.size(); ++i) {
+        total_surface[drafts[i].building_id] += drafts[i].surface;
+        last_of_building[drafts[i].building_id] = i;
+    }
     constexpr std::int64_t WHOLE = std::int64_t { 100 } * 10'000;
-    std::int64_t assigned = 0;
+    std::map<std::int64_t, std::int64_t> assigned;
     std::vector<SeededApartment> seeded;
     for (std::size_t i = 0; i < drafts.size(); ++i) {
         auto const& draft = drafts[i];
-        std::int64_t share = (draft.surface * WHOLE * 2 + total_surface) / (total_surface * 2);
-        if (i + 1 == drafts.size())
-            share = WHOLE - assigned;
-        assigned += share;
+        auto const building_surface = total_surface[draft.building_id];
+        std::int64_t share = (draft.surface * WHOLE * 2 + building_surface) / (building_surface * 2);
+        if (i == last_of_building[draft.building_id])
+            share = WHOLE - assigned[draft.building_id];
+        assigned[draft.building_id] += share;
         auto const id = insert(db,
             "INSERT INTO apartments (tenant_id, building_id, staircase_id, number, floor, rooms, surface_mp, shares, "
             "person_count, "
