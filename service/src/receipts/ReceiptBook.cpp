@@ -129,6 +129,51 @@ Booking book_receipt(db::Connection& db, std::int64_t tenant_id, ReceiptDraft co
     return booking;
 }
 
+void apply_advances(db::Connection& db, std::int64_t tenant_id, std::int64_t apartment_id, std::int64_t bill_id)
+{
+    auto remaining
+        = db.query_int("SELECT amount_to_pay FROM bills WHERE id = ? AND tenant_id = ?", { bill_id, tenant_id })
+              .value_or(0);
+    struct Advance {
+        std::int64_t id;
+        std::int64_t receipt_id;
+        std::int64_t amount;
+    };
+    std::vector<Advance> advances;
+    {
+        auto stmt = db.prepare("SELECT ra.id, ra.receipt_id, ra.amount FROM receipt_allocations AS ra "
+                               "JOIN receipts AS r ON r.id = ra.receipt_id WHERE r.tenant_id = ? "
+                               "AND r.apartment_id = ? AND r.status = 'issued' AND ra.bill_id IS NULL ORDER BY ra.id");
+        stmt.bind_all({ tenant_id, apartment_id });
+        while (stmt.step())
+            advances.push_back({ stmt.int64(0), stmt.int64(1), stmt.int64(2) });
+    }
+    for (auto const& advance : advances) {
+        if (remaining <= 0)
+            break;
+        auto const take = std::min(remaining, advance.amount);
+        remaining -= take;
+        if (take == advance.amount) {
+            db.prepare("UPDATE receipt_allocations SET bill_id = ?, bill_status_before = 'generated' WHERE id = ?")
+                .bind_all({ bill_id, advance.id })
+                .run();
+        } else {
+            db.prepare("UPDATE receipt_allocations SET amount = amount - ? WHERE id = ?")
+                .bind_all({ take, advance.id })
+                .run();
+            db.prepare("INSERT INTO receipt_allocations (receipt_id, bill_id, amount, bill_status_before) "
+                       "VALUES (?, ?, ?, 'generated')")
+                .bind_all({ advance.receipt_id, bill_id, take })
+                .run();
+        }
+        db.prepare("UPDATE bills SET total_paid = total_paid + ?, amount_to_pay = amount_to_pay - ?, "
+                   "status = CASE WHEN amount_to_pay - ? <= 0 THEN 'paid' ELSE 'partial' END "
+                   "WHERE id = ? AND tenant_id = ?")
+            .bind_all({ take, take, take, bill_id, tenant_id })
+            .run();
+    }
+}
+
 void cancel_receipt(db::Connection& db, std::int64_t tenant_id, std::int64_t receipt_id,
     std::optional<std::string> const& reason, std::string const& today, Actor const& actor)
 {

@@ -52,6 +52,10 @@ bool number_taken(db::Connection& db, std::int64_t tenant_id, std::string const&
 // apartment's balance and, for cash, writes the cash book's income entry. The caller holds the transaction.
 Booking book_receipt(db::Connection& db, std::int64_t tenant_id, ReceiptDraft const& draft, Actor const& actor);
 
+// Spends the apartment's advances, oldest first, on a bill just generated. Deleting the bill turns them back into
+// advances, since an allocation loses its bill with it.
+void apply_advances(db::Connection& db, std::int64_t tenant_id, std::int64_t apartment_id, std::int64_t bill_id);
+
 // Undoes every effect of an issued receipt except its number: bill payments and statuses, the advance, the
 // balance, and the cash entry (by a reversing entry, so the cash book keeps its history). The caller holds the
 // transaction and has checked that the receipt is issued.
