@@ -229,7 +229,10 @@ TEST_F(ReceiptsTest, PaymentsSettleTheBillAndLeaveTheRestAsAdvance)
     EXPECT_EQ(overview.json["data"]["payments"][3]["applied_to"][0]["period"], "2026-03");
     auto ledger = m_client->get("/api/v1/apartments/" + std::to_string(m_first) + "/ledger", m_admin);
     ASSERT_EQ(ledger.status, 200) << ledger.body;
-    EXPECT_EQ(ledger.json["data"]["closing_balance"].get<double>() * 100, static_cast<double>(balance(m_first)));
+    // The sheet follows maintenance only: 50 lei charged, 63 paid.
+    EXPECT_EQ(
+        ledger.json["data"]["closing_balance"].get<double>() - ledger.json["data"]["opening_balance"].get<double>(),
+        -13);
     EXPECT_EQ(ledger.json["data"]["entries"].back()["credit"], 10);
 }
 
@@ -364,7 +367,7 @@ TEST_F(ReceiptsTest, PayingAnInvoiceFromTheCashNeverExceedsItsRest)
     ASSERT_EQ(pay("0.01").status, 201);
     auto over = pay(100);
     ASSERT_EQ(over.status, 422) << over.body;
-    EXPECT_EQ(over.json["errors"]["amount"][0], "Suma depășește restul de plată al facturii (99.99 lei).");
+    EXPECT_EQ(over.json["errors"]["amount"][0], "Suma depășește restul de plată al facturii (99,99 lei).");
     ASSERT_EQ(pay("99.99").status, 201);
     auto invoice = m_client->get("/api/v1/provider-invoices/" + std::to_string(m_invoice), m_admin);
     EXPECT_EQ(invoice.json["data"]["amount_paid"], 100) << invoice.body;

@@ -10,6 +10,7 @@
 #include "validation/BodyReader.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace treplinor::cashbook {
 
@@ -41,6 +42,16 @@ db::Value optional_text(std::optional<std::string> const& value)
 Json text_or_null(db::Statement& row, int column)
 {
     return row.is_null(column) ? Json(nullptr) : Json(row.text(column));
+}
+
+// "99,99": two decimals after a comma, as the screens write lei.
+std::string lei_text(std::int64_t bani)
+{
+    auto const whole = static_cast<long long>(bani / 100);
+    auto const cents = static_cast<long long>(bani % 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld,%02lld", whole, cents);
+    return text;
 }
 
 void ensure_open(TenantRequest& call, std::string const& date)
@@ -183,7 +194,7 @@ void add_entry(TenantRequest& call, Response& response, app::ServiceContext cons
         auto const rest = std::max<std::int64_t>(stmt.int64(0), 0);
         if (*amount > rest)
             throw ApiError::validation(
-                "amount", "Suma depășește restul de plată al facturii (" + money::format_decimal(rest, 2) + " lei).");
+                "amount", "Suma depășește restul de plată al facturii (" + lei_text(rest) + " lei).");
         call.db.prepare("UPDATE provider_invoices SET amount_paid = amount_paid + ? WHERE id = ? AND tenant_id = ?")
             .bind_all({ *amount, *invoice, call.tenant.tenant_id })
             .run();
@@ -286,7 +297,7 @@ void list_income(TenantRequest& call, Response& response)
 
 void income_summary(TenantRequest& call, Response& response)
 {
-    auto [where, params] = income_filter(call);
+    auto const [where, params] = income_filter(call);
     auto stmt = call.db.prepare("SELECT category, COALESCE(SUM(amount), 0), COUNT(*) FROM income_records " + where
         + " GROUP BY category ORDER BY category");
     stmt.bind_all(params);

@@ -308,7 +308,7 @@ std::vector<std::int64_t> receipts_of_key(db::Connection& db, std::int64_t tenan
 
 void issue(TenantRequest& call, Response& response, app::ServiceContext const& context)
 {
-    auto key = call.request.header("idempotency-key");
+    auto const key = call.request.header("idempotency-key");
     if (key && (key->empty() || key->size() > 200))
         throw ApiError::bad_request("Cheia de idempotență nu este validă.");
     auto submission = read_submission(call);
