@@ -178,7 +178,7 @@ void cancel_receipt(db::Connection& db, std::int64_t tenant_id, std::int64_t rec
     std::optional<std::string> const& reason, std::string const& today, Actor const& actor)
 {
     struct Allocation {
-        std::optional<std::int64_t> bill_id;
+        std::int64_t bill_id; // 0 for an advance
         std::int64_t amount;
         std::string status_before;
     };
@@ -189,10 +189,10 @@ void cancel_receipt(db::Connection& db, std::int64_t tenant_id, std::int64_t rec
         stmt.bind_all({ receipt_id });
         while (stmt.step())
             allocations.push_back(
-                { stmt.is_null(0) ? std::nullopt : std::optional(stmt.int64(0)), stmt.int64(1), stmt.text(2) });
+                { stmt.is_null(0) ? std::int64_t { 0 } : stmt.int64(0), stmt.int64(1), stmt.text(2) });
     }
     for (auto const& allocation : allocations) {
-        if (!allocation.bill_id)
+        if (allocation.bill_id == 0)
             continue;
         // A bill carried forward meanwhile keeps that status; otherwise it is paid in part, or back to what it
         // was before any payment.
@@ -203,7 +203,7 @@ void cancel_receipt(db::Connection& db, std::int64_t tenant_id, std::int64_t rec
               "UPDATE bills SET total_paid = total_paid - ?, amount_to_pay = MAX(0, total_due - (total_paid - ?)), "
               "status = CASE WHEN status = 'carried_forward' THEN status WHEN total_paid - ? > 0 THEN 'partial' "
               "ELSE ? END WHERE id = ? AND tenant_id = ?")
-            .bind_all({ allocation.amount, allocation.amount, allocation.amount, unpaid_status, *allocation.bill_id,
+            .bind_all({ allocation.amount, allocation.amount, allocation.amount, unpaid_status, allocation.bill_id,
                 tenant_id })
             .run();
     }
@@ -213,13 +213,14 @@ void cancel_receipt(db::Connection& db, std::int64_t tenant_id, std::int64_t rec
                            "WHERE id = ? AND tenant_id = ?");
     stmt.bind_all({ receipt_id, tenant_id });
     stmt.step();
-    auto const apartment_id = stmt.is_null(0) ? std::nullopt : std::optional(stmt.int64(0));
+    // 0 for a receipt of no apartment.
+    auto const apartment_id = stmt.is_null(0) ? std::int64_t { 0 } : stmt.int64(0);
     auto const amount = stmt.int64(1);
     auto const number = stmt.text(2);
     auto const payer = stmt.text(3);
-    if (apartment_id)
+    if (apartment_id != 0)
         db.prepare("UPDATE apartments SET balance = balance + ?, updated_at = ? WHERE id = ? AND tenant_id = ?")
-            .bind_all({ amount, actor.now, *apartment_id, tenant_id })
+            .bind_all({ amount, actor.now, apartment_id, tenant_id })
             .run();
     if (db.query_int("SELECT 1 FROM cash_register_entries WHERE receipt_id = ? AND tenant_id = ? AND type = 'income'",
               { receipt_id, tenant_id })
