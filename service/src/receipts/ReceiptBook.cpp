@@ -224,13 +224,14 @@ void cancel_receipt(db::Connection& db, std::int64_t tenant_id, std::int64_t rec
             .run();
     if (db.query_int("SELECT 1 FROM cash_register_entries WHERE receipt_id = ? AND tenant_id = ? AND type = 'income'",
               { receipt_id, tenant_id })
-            .has_value())
+            .has_value()) {
         db.prepare("INSERT INTO cash_register_entries (tenant_id, entry_date, type, document_type, document_number, "
                    "description, amount, category, receipt_id, created_at, created_by) "
                    "VALUES (?, ?, 'expense', 'chitanta', ?, ?, ?, 'storno_incasare', ?, ?, ?)")
             .bind_all({ tenant_id, today, number, "Anulare chitanța " + number + " — " + payer, amount, receipt_id,
                 actor.now, optional_value(actor.user_id) })
             .run();
+    }
     db.prepare("UPDATE receipts SET status = 'cancelled', cancelled_at = ?, cancelled_by = ?, cancelled_reason = ? "
                "WHERE id = ? AND tenant_id = ?")
         .bind_all({ actor.now, optional_value(actor.user_id), optional_text(reason), receipt_id, tenant_id })

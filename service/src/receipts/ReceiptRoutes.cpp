@@ -212,9 +212,9 @@ Submission read_submission(TenantRequest& call)
     std::map<std::string, std::string> fund_numbers;
     if (body.sent("fund_receipt_numbers") && !body.body()["fund_receipt_numbers"].is_null()) {
         auto const& sent = body.body()["fund_receipt_numbers"];
-        if (!sent.is_object())
+        if (!sent.is_object()) {
             body.errors().add("fund_receipt_numbers", "Numerele chitanțelor de fond nu sunt valide.");
-        else
+        } else {
             for (auto const& [category, value] : sent.items()) {
                 if (!value.is_string() || value.get<std::string>().size() > MAX_NUMBER_LENGTH) {
                     body.errors().add("fund_receipt_numbers." + category, "Numărul chitanței nu este valid.");
@@ -222,6 +222,7 @@ Submission read_submission(TenantRequest& call)
                 }
                 fund_numbers[category] = value.get<std::string>();
             }
+        }
     }
     if (!body.sent("amount") && !body.sent("items"))
         body.errors().add("amount", AMOUNT_MESSAGE);
@@ -362,6 +363,7 @@ void issue(TenantRequest& call, Response& response, app::ServiceContext const& c
 
     auto const actor = actor_of(call, context);
     std::vector<std::int64_t> ids;
+    ids.reserve(drafts.size());
     for (auto const* draft : drafts)
         ids.push_back(book_receipt(call.db, tenant_id, *draft, actor).receipt_id);
     auto answer = issue_answer(call.db, tenant_id, ids);
