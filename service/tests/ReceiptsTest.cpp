@@ -55,9 +55,11 @@ protected:
         m_first = add_apartment(m_tenant, stair, "1", "Ana Pop");
         m_second = add_apartment(m_tenant, stair, "2", "Dan Ion");
         m_admin = auth(member_token(m_tenant, "admin"), m_tenant);
-        auto const provider = created("/api/v1/providers", { { "name", "Apa Nova SA" } });
-        auto const water = created(
+        m_provider = created("/api/v1/providers", { { "name", "Apa Nova SA" } });
+        m_water = created(
             "/api/v1/expense-categories", { { "name", "Apă rece" }, { "distribution_method", "per_apartment" } });
+        auto const provider = m_provider;
+        auto const water = m_water;
         auto const repair = created("/api/v1/expense-categories",
             { { "name", "Fond de reparații" }, { "distribution_method", "per_apartment" } });
         m_invoice = created("/api/v1/provider-invoices",
@@ -124,7 +126,7 @@ protected:
         return reply.json["numbers"].get<std::vector<std::string>>();
     }
 
-    std::int64_t m_tenant = 0, m_first = 0, m_second = 0, m_invoice = 0;
+    std::int64_t m_tenant = 0, m_first = 0, m_second = 0, m_invoice = 0, m_provider = 0, m_water = 0;
     Headers m_admin;
 };
 
@@ -284,6 +286,32 @@ TEST_F(ReceiptsTest, CancellingReversesEveryEffect)
         "/api/v1/receipts/" + std::to_string(second.json["data"]["id"].get<std::int64_t>()) + "/cancel", Json::object(),
         reader);
     EXPECT_EQ(refused.status, 403) << refused.body;
+}
+
+TEST_F(ReceiptsTest, CancellingAPaymentOfACarriedBillRaisesTheArrearsCarried)
+{
+    generate_march();
+    auto paid = issue(receipt_body(m_first, { { { "category", "intretinere" }, { "amount", 40 } } }));
+    ASSERT_EQ(paid.status, 201) << paid.body;
+    created("/api/v1/provider-invoices",
+        { { "provider_id", m_provider }, { "expense_category_id", m_water }, { "invoice_number", "AN 2" },
+            { "year", 2026 }, { "month", 4 }, { "issue_date", "2026-04-02" }, { "amount_total", "100.00" },
+            { "amount_paid", 0 } });
+    ASSERT_EQ(m_client->post("/api/v1/bills/generate", { { "year", 2026 }, { "month", 4 } }, m_admin).status, 201);
+    auto april = [&] {
+        return m_client->get("/api/v1/bills/all?year=2026&month=4&apartment_id=" + std::to_string(m_first), m_admin)
+            .json["data"]
+            .at(0);
+    };
+    EXPECT_EQ(april()["balance_brought_forward"], 20);
+
+    auto const id = std::to_string(paid.json["data"]["id"].get<std::int64_t>());
+    ASSERT_EQ(m_client->post("/api/v1/receipts/" + id + "/cancel", Json::object(), m_admin).status, 200);
+    EXPECT_EQ(april()["balance_brought_forward"], 60);
+    EXPECT_EQ(april()["amount_to_pay"], 110);
+    auto breakdown = m_client->get("/api/v1/apartments/" + std::to_string(m_first) + "/debt-breakdown", m_admin);
+    EXPECT_EQ(breakdown.json["data"]["invariant_broken"], false) << breakdown.body;
+    EXPECT_EQ(breakdown.json["data"]["total"], 110);
 }
 
 TEST_F(ReceiptsTest, ARetriedSubmissionAnswersTheSameReceipts)

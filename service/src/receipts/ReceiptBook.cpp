@@ -207,6 +207,24 @@ void cancel_receipt(db::Connection& db, std::int64_t tenant_id, std::int64_t rec
                 tenant_id })
             .run();
     }
+    // A bill carried forward since the payment passed its rest on as the next bill's arrears: the payment undone
+    // adds to those arrears, down the chain, so every bill still carries exactly what the one before it left.
+    for (auto const& allocation : allocations) {
+        auto next = allocation.bill_id == 0
+            ? std::optional<std::int64_t> {}
+            : db.query_int("SELECT superseded_by_id FROM bills WHERE id = ? AND superseded_by_id IS NOT NULL",
+                { allocation.bill_id });
+        while (next) {
+            db.prepare(
+                  "UPDATE bills SET balance_brought_forward = balance_brought_forward + ?, "
+                  "total_due = total_due + ?, amount_to_pay = MAX(0, total_due + ? - total_paid), "
+                  "status = CASE WHEN status = 'paid' THEN 'partial' ELSE status END WHERE id = ? AND tenant_id = ?")
+                .bind_all({ allocation.amount, allocation.amount, allocation.amount, *next, tenant_id })
+                .run();
+            next = db.query_int(
+                "SELECT superseded_by_id FROM bills WHERE id = ? AND superseded_by_id IS NOT NULL", { *next });
+        }
+    }
     db.prepare("DELETE FROM receipt_allocations WHERE receipt_id = ?").bind_all({ receipt_id }).run();
 
     auto stmt = db.prepare("SELECT apartment_id, amount, receipt_number, payer_name FROM receipts "
