@@ -126,6 +126,29 @@ CREATE TABLE buildings (
     UNIQUE (tenant_id, name)
 );
 
+CREATE TABLE cash_register_entries (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    entry_date TEXT NOT NULL,
+    type TEXT NOT NULL CHECK (type IN ('income', 'expense')),
+    document_type TEXT NOT NULL,
+    document_number TEXT,
+    description TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    category TEXT,
+    notes TEXT,
+    provider_invoice_id INTEGER REFERENCES provider_invoices(id) ON DELETE SET NULL,
+    receipt_id INTEGER REFERENCES receipts(id) ON DELETE SET NULL,
+    created_at TEXT NOT NULL,
+    created_by INTEGER REFERENCES users(id) ON DELETE SET NULL
+);
+
+CREATE TABLE cash_settings (
+    tenant_id INTEGER PRIMARY KEY REFERENCES tenants(id) ON DELETE CASCADE,
+    cash_ceiling INTEGER NOT NULL DEFAULT 5000000,
+    updated_at TEXT NOT NULL
+);
+
 CREATE TABLE closed_months (
     tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
     period_year INTEGER NOT NULL,
@@ -189,6 +212,25 @@ CREATE TABLE expense_categories (
     created_at TEXT NOT NULL,
     updated_at TEXT NOT NULL
 , tariff INTEGER);
+
+CREATE TABLE income_records (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    income_date TEXT NOT NULL,
+    category TEXT NOT NULL,
+    description TEXT NOT NULL,
+    source TEXT,
+    amount INTEGER NOT NULL,
+    document_type TEXT,
+    document_number TEXT,
+    payment_method TEXT,
+    is_recurring INTEGER NOT NULL DEFAULT 0,
+    period_year INTEGER,
+    period_month INTEGER,
+    notes TEXT,
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL
+);
 
 CREATE TABLE meter_reading_changes (
     id INTEGER PRIMARY KEY,
@@ -387,6 +429,47 @@ CREATE TABLE providers (
     updated_at TEXT NOT NULL
 );
 
+CREATE TABLE receipt_allocations (
+    id INTEGER PRIMARY KEY,
+    receipt_id INTEGER NOT NULL REFERENCES receipts(id) ON DELETE CASCADE,
+    bill_id INTEGER REFERENCES bills(id) ON DELETE SET NULL,
+    amount INTEGER NOT NULL,
+    -- The bill's status before the payment, restored when the receipt is cancelled.
+    bill_status_before TEXT
+);
+
+CREATE TABLE receipt_line_items (
+    id INTEGER PRIMARY KEY,
+    receipt_id INTEGER NOT NULL REFERENCES receipts(id) ON DELETE CASCADE,
+    category TEXT NOT NULL,
+    amount INTEGER NOT NULL
+);
+
+CREATE TABLE receipts (
+    id INTEGER PRIMARY KEY,
+    tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
+    series TEXT NOT NULL DEFAULT '',
+    receipt_number TEXT NOT NULL,
+    -- The number's value when it is all digits, so the next number follows the highest, not the latest.
+    number_value INTEGER,
+    receipt_date TEXT NOT NULL,
+    apartment_id INTEGER REFERENCES apartments(id),
+    payer_name TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    payment_method TEXT NOT NULL,
+    type TEXT NOT NULL,
+    description TEXT,
+    status TEXT NOT NULL DEFAULT 'issued',
+    cancelled_at TEXT,
+    cancelled_by INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    cancelled_reason TEXT,
+    -- Receipts issued by one submission share its key, so a retried submission answers them again.
+    idempotency_key TEXT,
+    created_at TEXT NOT NULL,
+    created_by INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    UNIQUE (tenant_id, series, receipt_number)
+);
+
 CREATE TABLE resident_sections (
     tenant_id INTEGER NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
     section TEXT NOT NULL,
@@ -475,12 +558,16 @@ CREATE INDEX bills_by_apartment ON bills(tenant_id, apartment_id, period_year, p
 
 CREATE INDEX bills_by_period ON bills(tenant_id, period_year, period_month);
 
+CREATE INDEX cash_register_by_date ON cash_register_entries(tenant_id, entry_date, id);
+
 CREATE INDEX consumption_conventions_by_apartment
     ON consumption_conventions(tenant_id, apartment_id, utility_type_id, valid_from);
 
 CREATE INDEX distribution_lines_by_invoice ON distribution_lines(invoice_id);
 
 CREATE INDEX expense_categories_by_tenant ON expense_categories(tenant_id, display_order);
+
+CREATE INDEX income_records_by_date ON income_records(tenant_id, income_date, id);
 
 CREATE INDEX meter_reading_changes_by_meter ON meter_reading_changes(meter_id, changed_at);
 
@@ -504,6 +591,18 @@ CREATE INDEX provider_invoices_by_number ON provider_invoices(tenant_id, provide
 CREATE INDEX provider_invoices_by_period ON provider_invoices(tenant_id, period_year, period_month);
 
 CREATE INDEX providers_by_tenant ON providers(tenant_id, name);
+
+CREATE INDEX receipt_allocations_by_bill ON receipt_allocations(bill_id);
+
+CREATE INDEX receipt_allocations_by_receipt ON receipt_allocations(receipt_id);
+
+CREATE INDEX receipt_line_items_by_receipt ON receipt_line_items(receipt_id);
+
+CREATE INDEX receipts_by_apartment ON receipts(tenant_id, apartment_id);
+
+CREATE INDEX receipts_by_date ON receipts(tenant_id, receipt_date, id);
+
+CREATE INDEX receipts_by_key ON receipts(tenant_id, idempotency_key);
 
 CREATE INDEX tenant_users_by_user ON tenant_users(user_id);
 

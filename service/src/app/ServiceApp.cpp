@@ -5,6 +5,7 @@
 #include "billing/BillRoutes.h"
 #include "billing/BillScreenRoutes.h"
 #include "billing/PenaltyRoutes.h"
+#include "cashbook/CashbookRoutes.h"
 #include "collections/definitions/BillingCollections.h"
 #include "collections/definitions/PropertyCollections.h"
 #include "db/Migrations.h"
@@ -18,6 +19,7 @@
 #include "http/Router.h"
 #include "http/StaticFiles.h"
 #include "meters/MeterRoutes.h"
+#include "receipts/ReceiptRoutes.h"
 #include "residents/ResidentRoutes.h"
 #include "routes/RouteRegistry.h"
 #include "tenancy/TenancyRoutes.h"
@@ -85,6 +87,8 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
     residents::register_resident_routes(*m_routes, context);
     declarations::register_declaration_routes(*m_routes, context);
     meters::register_meter_routes(*m_routes, context);
+    receipts::register_receipt_routes(*m_routes, context);
+    cashbook::register_cashbook_routes(*m_routes, context);
     // Signs demo accounts in without a password: never outside the demo.
     if (context.config.seed_demo)
         desktop::register_web_sign_in_stand_in(*m_routes, context);

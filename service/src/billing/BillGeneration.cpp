@@ -8,6 +8,7 @@
 #include "money/Decimal.h"
 #include "money/Scaled.h"
 #include "parameters/ParameterKeys.h"
+#include "receipts/ReceiptBook.h"
 
 #include <algorithm>
 #include <cctype>
@@ -509,6 +510,7 @@ std::int64_t generate_bills(db::Connection& db, std::int64_t tenant_id, int year
                    "AND status = 'active' AND billed_on_id IS NULL")
             .bind_all({ bill_id, tenant_id, apartment.id })
             .run();
+        receipts::apply_advances(db, tenant_id, apartment.id, bill_id);
         // The register's balance moves by what is new on the bill; the arrears were already owed.
         db.prepare("UPDATE apartments SET balance = balance + ?, updated_at = ? WHERE id = ? AND tenant_id = ?")
             .bind_all({ charged, actor.now, apartment.id, tenant_id })

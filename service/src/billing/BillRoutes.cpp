@@ -12,7 +12,9 @@
 #include "validation/PeriodFields.h"
 #include "validation/QueryValues.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace treplinor::billing {
 
@@ -459,33 +461,91 @@ std::vector<BillCharges> bills_of_apartment(TenantRequest& call, std::int64_t ap
     return bills;
 }
 
+struct ReceiptCredit {
+    std::int64_t id = 0;
+    std::string date;
+    std::string number;
+    std::int64_t amount = 0;
+    std::string method;
+};
+
+// The apartment's issued receipts, oldest first; a cancelled receipt paid nothing.
+std::vector<ReceiptCredit> receipts_of_apartment(TenantRequest& call, std::int64_t apartment_id)
+{
+    auto stmt = call.db.prepare("SELECT id, receipt_date, receipt_number, amount, payment_method FROM receipts "
+                                "WHERE tenant_id = ? AND apartment_id = ? AND status = 'issued' "
+                                "ORDER BY receipt_date, id");
+    stmt.bind_all({ call.tenant.tenant_id, apartment_id });
+    std::vector<ReceiptCredit> receipts;
+    while (stmt.step())
+        receipts.push_back({ stmt.int64(0), stmt.text(1), stmt.text(2), stmt.int64(3), stmt.text(4) });
+    return receipts;
+}
+
+std::string period_key_text(int year, int month)
+{
+    char period[48];
+    std::snprintf(period, sizeof period, "%04d-%02d", year % 10000, month % 100);
+    return period;
+}
+
 // The sheet follows maintenance and penalties; the funds are kept apart, so its balance may differ from the bill's.
 void ledger(TenantRequest& call, Response& response)
 {
     auto const apartment_id = visible_apartment(call);
     auto const bills = bills_of_apartment(call, apartment_id);
+    auto const receipts = receipts_of_apartment(call, apartment_id);
     auto const register_balance
         = call.db.query_int("SELECT balance FROM apartments WHERE id = ?", { apartment_id }).value_or(0);
-    // The register's balance already holds every bill's new charges: what is left is the opening balance.
+    // The register's balance already holds every bill's new charges and every receipt: what is left is the opening
+    // balance.
     std::int64_t opening = register_balance;
     for (auto const& bill : bills)
         opening -= bill.expenses + bill.repair_fund + bill.rolling_fund + bill.penalties;
+    for (auto const& receipt : receipts)
+        opening += receipt.amount;
+    struct Movement {
+        std::string date;
+        int order; // charges before payments of the same day
+        std::string description;
+        std::int64_t debit;
+        std::int64_t credit;
+    };
+    std::vector<Movement> movements;
+    for (auto const& bill : bills) {
+        movements.push_back(
+            { bill.issue_date, 0, "Întreținere " + month_label(bill.year, bill.month), bill.expenses, 0 });
+        if (bill.penalties != 0)
+            movements.push_back(
+                { bill.issue_date, 0, "Penalizări " + month_label(bill.year, bill.month), bill.penalties, 0 });
+    }
+    for (auto const& receipt : receipts)
+        movements.push_back({ receipt.date, 1, "Chitanța " + receipt.number, 0, receipt.amount });
+    std::ranges::stable_sort(movements,
+        [](Movement const& a, Movement const& b) { return std::tie(a.date, a.order) < std::tie(b.date, b.order); });
     std::int64_t balance = opening;
     Json entries = Json::array();
-    auto add = [&](std::string const& date, std::string const& description, std::int64_t debit) {
-        balance += debit;
-        entries.push_back({ { "date", date }, { "description", description }, { "debit", money_json(debit) },
-            { "credit", money_json(0) }, { "balance", money_json(balance) } });
-    };
-    for (auto const& bill : bills) {
-        add(bill.issue_date, "Întreținere " + month_label(bill.year, bill.month), bill.expenses);
-        if (bill.penalties != 0)
-            add(bill.issue_date, "Penalizări " + month_label(bill.year, bill.month), bill.penalties);
+    for (auto const& movement : movements) {
+        balance += movement.debit - movement.credit;
+        entries.push_back({ { "date", movement.date }, { "description", movement.description },
+            { "debit", money_json(movement.debit) }, { "credit", money_json(movement.credit) },
+            { "balance", money_json(balance) } });
     }
     response.json(200,
         { { "data",
             { { "apartment_id", apartment_id }, { "opening_balance", money_json(opening) },
                 { "closing_balance", money_json(balance) }, { "entries", entries } } } });
+}
+
+std::string method_label(std::string const& method)
+{
+    if (method == "cash")
+        return "Numerar";
+    if (method == "bank_transfer")
+        return "Transfer bancar";
+    if (method == "card")
+        return "Card";
+    return method;
 }
 
 void payments_overview(TenantRequest& call, Response& response)
@@ -501,9 +561,7 @@ void payments_overview(TenantRequest& call, Response& response)
     for (auto i = bills.size(); i-- > first_shown;) {
         auto const& bill = bills[i];
         billed += bill.expenses + bill.repair_fund + bill.rolling_fund + bill.penalties;
-        char period[48];
-        std::snprintf(period, sizeof period, "%04d-%02d", bill.year % 10000, bill.month % 100);
-        months.push_back({ { "period", period },
+        months.push_back({ { "period", period_key_text(bill.year, bill.month) },
             { "components",
                 { { "intretinere", money_json(bill.expenses) }, { "restanta", money_json(bill.brought) },
                     { "penalitati", money_json(bill.penalties) }, { "fond_reparatii", money_json(bill.repair_fund) },
@@ -517,12 +575,38 @@ void payments_overview(TenantRequest& call, Response& response)
         if (!bill.carried)
             outstanding += bill.to_pay;
     }
+    std::int64_t advance = 0;
+    Json payments = Json::array();
+    auto const receipts = receipts_of_apartment(call, apartment_id);
+    for (auto i = receipts.size(); i-- > 0;) {
+        auto const& receipt = receipts[i];
+        auto stmt = call.db.prepare("SELECT b.period_year, b.period_month, ra.amount, ra.bill_id IS NULL "
+                                    "FROM receipt_allocations AS ra LEFT JOIN bills AS b ON b.id = ra.bill_id "
+                                    "WHERE ra.receipt_id = ? ORDER BY ra.id");
+        stmt.bind_all({ receipt.id });
+        Json applied = Json::array();
+        std::int64_t receipt_advance = 0;
+        while (stmt.step()) {
+            if (stmt.int64(3) != 0) {
+                receipt_advance += stmt.int64(2);
+                continue;
+            }
+            applied.push_back(
+                { { "period", period_key_text(static_cast<int>(stmt.int64(0)), static_cast<int>(stmt.int64(1))) },
+                    { "amount", money_json(stmt.int64(2)) } });
+        }
+        advance += receipt_advance;
+        payments.push_back({ { "date", receipt.date }, { "amount", money_json(receipt.amount) }, { "refunded", false },
+            { "method_label", method_label(receipt.method) }, { "receipt_number", receipt.number },
+            { "applied_to", applied }, { "advance", money_json(receipt_advance) } });
+    }
     response.json(200,
         { { "data",
             { { "totals",
                   { { "paid", money_json(paid) }, { "outstanding", money_json(outstanding) },
-                      { "advance", money_json(0) }, { "billed", money_json(billed) }, { "in_funds", money_json(0) } } },
-                { "funds", Json::array() }, { "months", months }, { "payments", Json::array() } } } });
+                      { "advance", money_json(advance) }, { "billed", money_json(billed) },
+                      { "in_funds", money_json(0) } } },
+                { "funds", Json::array() }, { "months", months }, { "payments", payments } } } });
 }
 
 // ---- Penalties ----

@@ -4,6 +4,7 @@
 #include "demo/DemoBills.h"
 #include "demo/DemoInvoices.h"
 #include "demo/DemoMeters.h"
+#include "demo/DemoReceipts.h"
 #include "demo/DemoResidents.h"
 
 #include <array>
@@ -296,6 +297,7 @@ bool seed_demo(
     for (auto const tenant_id : tenant_ids)
         seed_demo_residents(db, tenant_id, now);
     seed_demo_bills(db, tenant_ids[0], users["demo.admin"], now);
+    seed_demo_receipts(db, tenant_ids[0], users["demo.admin"], now);
     transaction.commit();
     return true;
 }
