@@ -32,12 +32,7 @@ protected:
         set_shares({ 333'334, 333'333, 333'333 });
     }
 
-    void set_shares(std::vector<std::int64_t> const& shares)
-    {
-        auto db = m_app->context().pool.acquire();
-        for (std::size_t i = 0; i < shares.size(); ++i)
-            db->prepare("UPDATE apartments SET shares = ? WHERE id = ?").bind_all({ shares[i], m_apartments[i] }).run();
-    }
+    void set_shares(std::vector<std::int64_t> const& shares) { ServiceFixture::set_shares(m_apartments, shares); }
 
     Headers resident_of(std::int64_t apartment, std::string const& email)
     {

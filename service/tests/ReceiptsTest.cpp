@@ -54,6 +54,7 @@ protected:
         auto const stair = add_staircase(m_tenant, building, "Scara 1");
         m_first = add_apartment(m_tenant, stair, "1", "Ana Pop");
         m_second = add_apartment(m_tenant, stair, "2", "Dan Ion");
+        set_shares({ m_first, m_second }, { 500'000, 500'000 });
         m_admin = auth(member_token(m_tenant, "admin"), m_tenant);
         m_provider = created("/api/v1/providers", { { "name", "Apa Nova SA" } });
         m_water = created(

@@ -137,6 +137,13 @@ void ServiceFixture::add_resident(std::int64_t apartment_id, std::int64_t user_i
         .run();
 }
 
+void ServiceFixture::set_shares(std::vector<std::int64_t> const& apartments, std::vector<std::int64_t> const& shares)
+{
+    auto db = m_app->context().pool.acquire();
+    for (std::size_t i = 0; i < apartments.size() && i < shares.size(); ++i)
+        db->prepare("UPDATE apartments SET shares = ? WHERE id = ?").bind_all({ shares[i], apartments[i] }).run();
+}
+
 void ServiceFixture::set_feature(std::int64_t tenant_id, std::string const& feature, bool enabled)
 {
     auto db = m_app->context().pool.acquire();

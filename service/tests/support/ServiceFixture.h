@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace treplinor::testing {
 
@@ -42,6 +43,8 @@ protected:
     std::int64_t add_apartment(std::int64_t tenant_id, std::int64_t staircase_id, std::string const& number,
         std::string const& owner = "Ion Popescu");
     void add_resident(std::int64_t apartment_id, std::int64_t user_id);
+    // Quotas in ten-thousandths of a percent, one per apartment: bills are generated only when a building's add to 100.
+    void set_shares(std::vector<std::int64_t> const& apartments, std::vector<std::int64_t> const& shares);
     void set_feature(std::int64_t tenant_id, std::string const& feature, bool enabled);
 
     std::string sign_in(std::string const& email, std::string const& password = PASSWORD);
