@@ -17,7 +17,7 @@ describe('the cash book of a month', () => {
     { name: 'an empty month', opening: '5', entries: [], balances: [] },
   ])('runs the balance oldest first: $name', ({ opening, entries, balances }) => {
     const rows = runningBalances(
-      entries.map(([type, amount]) => entry(type as 'income' | 'expense', amount!)),
+      entries.map(([type, amount]) => entry(type as 'income' | 'expense', amount ?? '0')),
       Math.round(Number(opening) * 100),
     );
     expect(rows.map((row) => row.balanceBani)).toEqual(balances.map((value) => Math.round(Number(value) * 100)));
