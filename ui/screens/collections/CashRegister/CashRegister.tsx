@@ -110,7 +110,7 @@ export function CashRegister() {
         <ErrorState title="Nu am putut încărca registrul de casă" error={book.error} onRetry={book.restart} />
       ) : (
         <div className="cash-body">
-          <Grid min={220}>
+          <Grid min={160}>
             <StatCard label="Sold la început" value={data ? lei(data.openingBani) : undefined} hint={`la 1 ${monthLower} ${period.year}`} loading={!data} />
             <StatCard label="Total încasări" value={data ? lei(data.month.incomeBani) : undefined} tone="ok" loading={!data} />
             <StatCard label="Total plăți" value={data ? lei(data.month.expenseBani) : undefined} loading={!data} />
@@ -134,6 +134,7 @@ export function CashRegister() {
             rowKey={(row) => row.entry.id}
             rowHeight={40}
             manualSort
+            footer="Total"
             loading={!data}
             empty={empty}
           />

@@ -21,8 +21,6 @@ export function cashColumns(footers: CashFooters): DataTableColumn<CashBookRow>[
       priority: 'essential',
       width: 104,
       sample: '31.12.2026',
-      descendingFirst: true,
-      sortValue: (row) => row.entry.entryDate,
       cell: (row) => formatDate(row.entry.entryDate),
     },
     {
@@ -31,7 +29,6 @@ export function cashColumns(footers: CashFooters): DataTableColumn<CashBookRow>[
       priority: 'high',
       width: 190,
       sample: 'Dispoziție de plată 0001',
-      sortValue: (row) => `${documentTypeLabel(row.entry.documentType)} ${row.entry.documentNumber ?? ''}`,
       cell: (row) => [documentTypeLabel(row.entry.documentType), row.entry.documentNumber].filter(Boolean).join(' '),
     },
     {
@@ -41,7 +38,6 @@ export function cashColumns(footers: CashFooters): DataTableColumn<CashBookRow>[
       identity: true,
       grow: true,
       minWidth: 220,
-      sortValue: (row) => row.entry.description,
       cell: (row) => (
         <span className="cash-explanation" title={row.entry.notes ?? undefined}>
           <span className="cash-explanation__text">{row.entry.description}</span>
@@ -56,7 +52,6 @@ export function cashColumns(footers: CashFooters): DataTableColumn<CashBookRow>[
       priority: 'essential',
       width: 130,
       sample: '1.234.567,89',
-      sortValue: (row) => (row.entry.type === 'income' ? row.entry.amountBani : 0),
       cell: (row) => money(row.entry.type === 'income' ? row.entry.amountBani : 0),
       footer: formatMoney(footers.incomeBani / 100),
     },
@@ -67,7 +62,6 @@ export function cashColumns(footers: CashFooters): DataTableColumn<CashBookRow>[
       priority: 'essential',
       width: 130,
       sample: '1.234.567,89',
-      sortValue: (row) => (row.entry.type === 'expense' ? row.entry.amountBani : 0),
       cell: (row) => money(row.entry.type === 'expense' ? row.entry.amountBani : 0),
       footer: formatMoney(footers.expenseBani / 100),
     },
