@@ -191,8 +191,12 @@ export function Income() {
           value={filters.category}
           onChange={(category) => setFilters((current) => ({ ...current, category }))}
         />
-        <DateField ariaLabel="De la" value={filters.from} max={filters.to || undefined} onChange={(from) => setFilters((current) => ({ ...current, from }))} />
-        <DateField ariaLabel="Până la" value={filters.to} min={filters.from || undefined} onChange={(to) => setFilters((current) => ({ ...current, to }))} />
+        <span className="income-date" title="De la">
+          <DateField ariaLabel="De la" value={filters.from} max={filters.to || undefined} onChange={(from) => setFilters((current) => ({ ...current, from }))} />
+        </span>
+        <span className="income-date" title="Până la">
+          <DateField ariaLabel="Până la" value={filters.to} min={filters.from || undefined} onChange={(to) => setFilters((current) => ({ ...current, to }))} />
+        </span>
       </FilterBar>
       {list.error ? (
         <ErrorState title="Nu am putut încărca veniturile" error={list.error} onRetry={list.restart} />
