@@ -102,7 +102,7 @@ export function CashEntryDialog({ initial, onClose, onSaved }: Props) {
             <DateField value={values.entryDate} required onChange={(entryDate) => change({ entryDate })} />
           </Field>
           <Field label="Suma" required error={errors.amount ?? serviceError('amount')}>
-            <MoneyField value={values.amountBani === null ? null : values.amountBani / 100} onChange={(lei) => change({ amountBani: lei === null ? null : Math.round(lei * 100) })} />
+            <MoneyField autoFocus value={values.amountBani === null ? null : values.amountBani / 100} onChange={(lei) => change({ amountBani: lei === null ? null : Math.round(lei * 100) })} />
           </Field>
         </div>
         {paying && (

@@ -183,7 +183,7 @@ export function Income() {
         }
       />
       <FilterBar>
-        <SearchField ref={searchRef} value={search} shortcut="/" placeholder="Descriere, sursă, document…" width={240} onInput={setSearch} />
+        <SearchField ref={searchRef} value={search} shortcut="/" placeholder="Descriere, sursă, document…" width={270} onInput={setSearch} />
         <Select
           aria-label="Categorie"
           size="sm"

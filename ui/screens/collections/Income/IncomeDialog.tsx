@@ -84,7 +84,7 @@ export function IncomeDialog({ initial, onClose, onSaved }: Props) {
             <DateField value={values.incomeDate} required onChange={(incomeDate) => change({ incomeDate })} />
           </Field>
           <Field label="Suma" required error={errors.amount ?? serviceError('amount')}>
-            <MoneyField value={values.amountBani === null ? null : values.amountBani / 100} onChange={(lei) => change({ amountBani: lei === null ? null : Math.round(lei * 100) })} />
+            <MoneyField autoFocus value={values.amountBani === null ? null : values.amountBani / 100} onChange={(lei) => change({ amountBani: lei === null ? null : Math.round(lei * 100) })} />
           </Field>
         </div>
         <Field label="Categorie" required error={serviceError('category')}>
