@@ -141,15 +141,22 @@ export async function loadIncome(filters: IncomeFilters, signal?: AbortSignal): 
   if (filters.to !== '') range.to = filters.to;
   const listQuery: Query = { ...range };
   if (filters.category !== '') listQuery.category = filters.category;
-  const summaryPromise = ApiClient.get<Record<string, unknown>>('/income/summary', listQuery, signal);
-  const rows: Record<string, unknown>[] = [];
-  for (let page = 1; page <= INCOME_PAGE_LIMIT; page++) {
-    const answer = await readPage<Record<string, unknown>>('/income', page, listQuery, signal, INCOME_PAGE_SIZE);
-    rows.push(...answer.data);
-    const last = Number(answer.meta?.last_page) || 1;
-    if (page >= last || answer.data.length === 0) break;
-  }
-  return { records: rows.map(toIncomeRecord), summary: toIncomeSummary(await summaryPromise) };
+  const readRows = async () => {
+    const rows: Record<string, unknown>[] = [];
+    for (let page = 1; page <= INCOME_PAGE_LIMIT; page++) {
+      const answer = await readPage<Record<string, unknown>>('/income', page, listQuery, signal, INCOME_PAGE_SIZE);
+      rows.push(...answer.data);
+      const last = Number(answer.meta?.last_page) || 1;
+      if (page >= last || answer.data.length === 0) break;
+    }
+    return rows;
+  };
+  const [summary, rows] = await Promise.all([
+    // The breakdown by category covers the dates only: a chosen category narrows the list, not the bars.
+    ApiClient.get<Record<string, unknown>>('/income/summary', range, signal),
+    readRows(),
+  ]);
+  return { records: rows.map(toIncomeRecord), summary: toIncomeSummary(summary) };
 }
 
 export interface IncomeValues {
