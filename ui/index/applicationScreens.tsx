@@ -18,6 +18,8 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/bulk-readings': lazyScreen(() => import('../screens/meters/MeterReadings/MeterReadings'), 'MeterReadings'),
   '/admin/penalties': lazyScreen(() => import('../screens/billing/Penalties/Penalties'), 'Penalties'),
   '/admin/providers': lazyScreen(() => import('../screens/suppliers/ProviderInvoices/ProviderInvoices'), 'ProviderInvoices'),
+  '/finance/cash-register': lazyScreen(() => import('../screens/collections/CashRegister/CashRegister'), 'CashRegister'),
+  '/finance/income': lazyScreen(() => import('../screens/collections/Income/Income'), 'Income'),
 };
 
 export function hasScreen(path: string): boolean {

@@ -259,6 +259,8 @@ const screens: Screen[] = [
     },
   },
   ...['bills', 'bill-panel'].map((name) => ({ name, route: '/bills', account: 'demo.presedinte', ready: async (page: Page) => { await page.getByText('Tot istoricul e încărcat.').waitFor(); if (name === 'bill-panel') { await page.locator('[aria-label="Liste de plată"] [role="row"].table__row--body').first().click(); await page.getByRole('dialog', { name: 'Listă de plată' }).getByText(/rânduri$/).waitFor(); } } })),
+  { name: 'cash-register', route: '/finance/cash-register', account: 'demo.presedinte', ready: (page) => page.locator('.stat__value').nth(3).waitFor() },
+  { name: 'income', route: '/finance/income', account: 'demo.presedinte', ready: (page) => page.locator('.stat__value').nth(1).waitFor() },
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
