@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { allocateTotal, baniOf, debtsOfBreakdown, itemsOf, needsConfirmation, planReceipts, searchApartments, searchTextOf, type ApartmentChoice } from './receiptRules';
 import { issueBody, readAllPages } from './receiptCalls';
+import { breakdownArrived, chooseApartment, emptyForm, total, typeCategory, typeTotal } from './collectionForm';
 
 const map = (entries: Record<string, number>) => new Map(Object.entries(entries));
 const obj = (amounts: Map<string, number>) => Object.fromEntries(amounts);
@@ -123,5 +124,30 @@ describe('reading a month page by page', () => {
     expect(asked).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
     expect(answer.truncated).toBe(true);
     expect(answer.total).toBe(10);
+  });
+});
+
+describe('the collection form and a late debt breakdown', () => {
+  const apartment: ApartmentChoice = { id: 7, number: '7', owner: 'Ion Pop', staircase: 'A', building: '', balance: 16_000, searchText: '7' };
+  const breakdown = { owed: { intretinere: 10_000, restante: 5_000, penalitati: 1_000, fond_rulment: 0, fond_reparatii: 0 }, total: 16_000, confirmAbove: 500_000, invariantBroken: false };
+  const chosen = chooseApartment(emptyForm('2026-12-16'), apartment);
+
+  it('starts from the balance, then prefills each owed category', () => {
+    expect([chosen.payer, obj(chosen.amounts)]).toEqual(['Ion Pop', { intretinere: 16_000 }]);
+    expect(obj(breakdownArrived(chosen, breakdown).amounts)).toEqual({ intretinere: 10_000, restante: 5_000, penalitati: 1_000 });
+  });
+
+  it.each([
+    ['a typed total stays and is split over the debts', typeTotal(chosen, '130'), '130', { intretinere: 10_000, restante: 3_000 }],
+    ['a typed category stays as typed', typeCategory(chosen, 'intretinere', '75,5'), '75,5', { intretinere: 7_550 }],
+  ])('%s', (_name, typed, totalText, amounts) => {
+    const after = breakdownArrived(typed, breakdown);
+    expect([after.totalText, obj(after.amounts)]).toEqual([totalText, amounts]);
+    expect(after.debts.size).toBe(3);
+  });
+
+  it('adds the category amounts into the total in whole bani', () => {
+    const form = typeCategory(typeCategory(emptyForm('2026-12-16'), 'intretinere', '0,1'), 'restante', '0,2');
+    expect([total(form), form.totalText]).toEqual([30, '0,3']);
   });
 });
