@@ -16,6 +16,7 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/apartment-groups': lazyScreen(() => import('../screens/billing/ApartmentGroups/ApartmentGroups'), 'ApartmentGroups'),
   '/admin/person-declaration': lazyScreen(() => import('../screens/billing/PersonDeclarations/PersonDeclarations'), 'PersonDeclarations'),
   '/admin/bulk-readings': lazyScreen(() => import('../screens/meters/MeterReadings/MeterReadings'), 'MeterReadings'),
+  '/finance/receipts': lazyScreen(() => import('../screens/collections/Receipts/Receipts'), 'Receipts'),
   '/admin/providers': lazyScreen(() => import('../screens/suppliers/ProviderInvoices/ProviderInvoices'), 'ProviderInvoices'),
 };
 

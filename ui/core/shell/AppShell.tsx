@@ -64,7 +64,8 @@ export function AppShell({ profileReady, children }: AppShellProps) {
   const visible = shown(visibleModules(context));
   const chooseModule = (module: ModuleEntry) => {
     setDrawerOpen(false);
-    if (module.ready) navigate(module.route);
+    // An entry that issues a receipt opens the receipts screen with its collection dialog.
+    if (module.ready) void navigate(module.opensNewReceipt ? `${module.route}?incaseaza=1` : module.route);
   };
 
   const sidebar = (inDrawer: boolean) => (
