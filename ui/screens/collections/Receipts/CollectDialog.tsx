@@ -139,6 +139,12 @@ export function CollectDialog({ onClose, onIssued }: Props) {
   }, [apartmentId]);
 
   const breakdownLoading = apartmentId !== null && breakdownFor !== apartmentId;
+  const searchRef = useRef<HTMLInputElement>(null);
+  const choosing = form.apartment === null && result === null;
+  useEffect(() => {
+    // After the dialog's own focus on its first control: the search is where the user starts.
+    if (choosing) searchRef.current?.focus();
+  }, [choosing]);
   const matches = useMemo(() => searchApartments(apartments ?? [], query).slice(0, MAX_RESULTS), [apartments, query]);
   const total = formTotal(form);
   const items = itemsOf(form.amounts);
@@ -323,7 +329,7 @@ export function CollectDialog({ onClose, onIssued }: Props) {
             <div className="collect__picker">
               <Field label="Apartament" hint="Caută după număr, proprietar sau scară · ↑↓ alege · Enter confirmă">
                 <Input
-                  autoFocus
+                  ref={searchRef}
                   role="combobox"
                   aria-expanded={matches.length > 0}
                   aria-controls="collect-results"
