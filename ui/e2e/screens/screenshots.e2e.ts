@@ -254,6 +254,7 @@ const screens: Screen[] = [
     },
   },
   ...['bills', 'bill-panel'].map((name) => ({ name, route: '/bills', account: 'demo.presedinte', ready: async (page: Page) => { await page.getByText('Tot istoricul e încărcat.').waitFor(); if (name === 'bill-panel') { await page.locator('[aria-label="Liste de plată"] [role="row"].table__row--body').first().click(); await page.getByRole('dialog', { name: 'Listă de plată' }).getByText(/rânduri$/).waitFor(); } } })),
+  ...['receipts', 'receipt-collect'].map((name) => ({ name, route: '/finance/receipts', account: 'demo.presedinte', ready: async (page: Page) => { await page.getByRole('combobox', { name: 'Lună' }).selectOption(String(new Date().getMonth() + 1)); await page.getByRole('combobox', { name: 'An' }).selectOption(String(new Date().getFullYear())); await page.locator('[aria-label="Chitanțe"] [role="row"].table__row--body').first().waitFor(); if (name === 'receipt-collect') { await page.getByRole('button', { name: 'Încasează plată' }).first().click(); await page.keyboard.type('1'); await page.keyboard.press('Enter'); await page.getByRole('dialog', { name: 'Încasează plată' }).getByText(/^Are de plată/).waitFor(); } } })),
 ];
 
 const sizes: { name: string; viewport: Viewport; wide: boolean }[] = [
