@@ -152,6 +152,18 @@ export async function apartmentChoices(signal?: AbortSignal): Promise<ApartmentC
   });
 }
 
+/** How many apartments the association has, from the first page's count. */
+export async function apartmentCount(signal?: AbortSignal): Promise<number | null> {
+  try {
+    const answer = await readPage<unknown>('/apartments', 1, {}, signal, 1);
+    const total = answer.meta?.total;
+    return total == null ? null : toNumber(total);
+  } catch (error) {
+    if (signal?.aborted) throw error;
+    return null;
+  }
+}
+
 export interface IssueRequest {
   date: string;
   apartmentId: number | null;

@@ -384,7 +384,7 @@ export function CollectDialog({ onClose, onIssued }: Props) {
             <Input numeric inputMode="decimal" suffix="lei" value={form.totalText} onChange={(event) => setForm((current) => typeTotal(current, event.target.value))} />
           </Field>
           <div>
-            <p className="collect__note">Ce încasezi</p>
+            <p className="field__label">Ce încasezi</p>
             <ul className="collect__categories">
               {categoryRows.map((key) => {
                 const debt = form.debts.get(key) ?? 0;

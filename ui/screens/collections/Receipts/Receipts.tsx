@@ -19,7 +19,7 @@ import { compareApartmentNumbers, foldText } from '../../../core/text';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { useWorkPeriod } from '../../../core/useWorkPeriod';
 import { WorkPeriod } from '../../../core/WorkPeriod';
-import { listReceipts, type AllPages, type Receipt } from '../../../domain/receipts/receiptCalls';
+import { apartmentCount, listReceipts, type AllPages, type Receipt } from '../../../domain/receipts/receiptCalls';
 import { CollectDialog } from './CollectDialog';
 import { ReceiptPanel } from './ReceiptPanel';
 import { isCancelled, receiptColumns } from './receiptColumns';
@@ -91,7 +91,8 @@ export function Receipts() {
   const shownTotal = rows.filter((receipt) => !isCancelled(receipt)).reduce((sum, receipt) => sum + receipt.amount, 0);
   const columns = useMemo(() => receiptColumns(formatMoney(shownTotal / 100)), [shownTotal]);
   const options = useMemo(() => apartmentOptions(all ?? []), [all]);
-  const allApartments = useMemo(() => new Set((all ?? []).map((receipt) => receipt.apartmentId)).size, [all]);
+  const association = useResource<number | null>(({ signal }) => apartmentCount(signal), []);
+  const allApartments = association.data ?? null;
   const open = all?.find((receipt) => receipt.id === openId) ?? null;
 
   const thisYear = new Date().getFullYear();
@@ -153,10 +154,10 @@ export function Receipts() {
         <ErrorState title="Nu am putut încărca chitanțele" error={list.error} onRetry={list.restart} />
       ) : (
         <div className="receipts-body">
-          <Grid min={220}>
+          <Grid min={200}>
             <StatCard label="Chitanțe emise" value={live.length} hint={cancelled > 0 ? `${cancelled} anulate` : 'în perioada aleasă'} loading={all === undefined} />
             <StatCard label="Total încasat" value={formatLei(collected / 100)} tone="ok" loading={all === undefined} />
-            <StatCard label="Apartamente încasate" value={apartments} hint={`din ${allApartments} apartamente`} loading={all === undefined} />
+            <StatCard label="Apartamente încasate" value={apartments} hint={allApartments !== null ? `din ${allApartments} apartamente` : undefined} loading={all === undefined} />
           </Grid>
           {list.data?.truncated && (
             <p className="receipts-banner" role="status">
