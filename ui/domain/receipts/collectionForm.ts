@@ -59,16 +59,19 @@ export function total(form: CollectionForm): Bani {
 }
 
 export function chooseApartment(form: CollectionForm, apartment: ApartmentChoice): CollectionForm {
+  const payer = apartment.owner !== '' ? apartment.owner : form.payer;
+  // An amount typed before the apartment was chosen is the user's, not replaced by the balance.
+  if (form.typed !== 'nothing' && sumAmounts(form.amounts) > 0) return { ...form, apartment, payer, debts: new Map(), breakdown: null };
   const amounts = new Map<string, Bani>(apartment.balance > 0 ? [['intretinere', apartment.balance]] : []);
   return withAmounts(
-    { ...form, apartment, payer: apartment.owner !== '' ? apartment.owner : form.payer, debts: new Map(), breakdown: null, typed: 'nothing' },
+    { ...form, apartment, payer, debts: new Map(), breakdown: null, typed: 'nothing' },
     amounts,
   );
 }
 
 /** "Schimbă": the apartment goes, what was typed stays. */
 export function clearApartment(form: CollectionForm): CollectionForm {
-  return { ...form, apartment: null, breakdown: null, debts: new Map(), typed: 'nothing' };
+  return { ...form, apartment: null, breakdown: null, debts: new Map() };
 }
 
 /**
@@ -94,4 +97,14 @@ export function typeCategory(form: CollectionForm, key: string, text: string): C
   else amounts.delete(key);
   const sum = sumAmounts(amounts);
   return { ...form, amounts, amountTexts: { ...form.amountTexts, [key]: text }, totalText: sum > 0 ? amountText(sum) : '', typed: 'categories' };
+}
+
+export interface Submission {
+  key: string;
+  body: string;
+}
+
+/** A retry of the same submission keeps its key, so the service issues it once; a changed form is a new one. */
+export function submissionFor(previous: Submission | null, body: string, makeKey: () => string): Submission {
+  return previous !== null && previous.body === body ? previous : { key: makeKey(), body };
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { allocateTotal, baniOf, debtsOfBreakdown, itemsOf, needsConfirmation, planReceipts, searchApartments, searchTextOf, type ApartmentChoice } from './receiptRules';
 import { issueBody, readAllPages } from './receiptCalls';
-import { breakdownArrived, chooseApartment, emptyForm, total, typeCategory, typeTotal } from './collectionForm';
+import { breakdownArrived, chooseApartment, clearApartment, emptyForm, submissionFor, total, typeCategory, typeTotal } from './collectionForm';
 
 const map = (entries: Record<string, number>) => new Map(Object.entries(entries));
 const obj = (amounts: Map<string, number>) => Object.fromEntries(amounts);
@@ -144,6 +144,20 @@ describe('the collection form and a late debt breakdown', () => {
     const after = breakdownArrived(typed, breakdown);
     expect([after.totalText, obj(after.amounts)]).toEqual([totalText, amounts]);
     expect(after.debts.size).toBe(3);
+  });
+
+  it('keeps a total typed before the apartment was chosen, and splits it when the debts arrive', () => {
+    const typedFirst = chooseApartment(typeTotal(emptyForm('2026-12-16'), '130'), apartment);
+    expect([typedFirst.payer, obj(typedFirst.amounts)]).toEqual(['Ion Pop', { intretinere: 13_000 }]);
+    expect(obj(breakdownArrived(typedFirst, breakdown).amounts)).toEqual({ intretinere: 10_000, restante: 3_000 });
+    expect(obj(clearApartment(typedFirst).amounts)).toEqual({ intretinere: 13_000 });
+  });
+
+  it('sends a retry with the key of its first attempt, and a changed form with a new one', () => {
+    let made = 0;
+    const makeKey = () => `k${++made}`;
+    const first = submissionFor(null, 'a', makeKey);
+    expect([submissionFor(first, 'a', makeKey).key, submissionFor(first, 'b', makeKey).key]).toEqual(['k1', 'k2']);
   });
 
   it('adds the category amounts into the total in whole bani', () => {

@@ -37,7 +37,11 @@ describe('the receipts screen', () => {
     await dialog.getByRole('textbox', { name: /^Plătitor/ }).fill('Plătitor Test');
     await page.keyboard.press('Enter');
     await page.getByText(/^Chitanța .+ a fost emisă$/).first().waitFor();
-    await page.getByRole('dialog', { name: 'Chitanța a fost emisă' }).getByRole('button', { name: 'Gata' }).click();
+    const issued = page.getByRole('dialog', { name: 'Chitanța a fost emisă' });
+    // A service without the receipt PDF answers 404: a clear message, and the dialog stays usable.
+    await issued.getByRole('button', { name: 'Descarcă PDF' }).click();
+    await page.getByText(/^(PDF salvat|Nu am putut descărca chitanța)$/).waitFor();
+    await issued.getByRole('button', { name: 'Gata' }).click();
 
     const stored = (await peers.service.sql("SELECT receipt_number || '|' || amount || '|' || payer_name FROM receipts ORDER BY id DESC LIMIT 1")).trim();
     const [number, amount, payer] = stored.split('|');
@@ -55,6 +59,20 @@ describe('the receipts screen', () => {
     await page.getByText(`Chitanța ${number} a fost anulată`).waitFor();
     await panel.getByText(/Anulată la .* · Greșeală de sumă/).waitFor();
     expect((await peers.service.sql(`SELECT status || '|' || cancelled_reason FROM receipts WHERE receipt_number = '${number}'`)).trim()).toBe('cancelled|Greșeală de sumă');
+    await page.context().close();
+  });
+
+  it('opens the collection from the quick action link and asks before a large total', async () => {
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/finance/receipts?incaseaza=1');
+    const dialog = page.getByRole('dialog', { name: 'Încasează plată' });
+    await dialog.getByRole('combobox', { name: 'Apartament' }).waitFor();
+    await dialog.getByRole('textbox', { name: /^Total încasat/ }).fill('5000,01');
+    await dialog.getByRole('textbox', { name: /^Plătitor/ }).fill('Plătitor Mare');
+    await dialog.getByRole('button', { name: 'Emite chitanța' }).click();
+    const ask = page.getByRole('dialog', { name: 'Confirmă o sumă mare' });
+    await ask.getByText('Ești pe cale să încasezi 5.000,01 lei, peste pragul de confirmare (5.000,00 lei).').waitFor();
+    await ask.getByRole('button', { name: 'Renunță' }).click();
+    expect(Number(await peers.service.sql("SELECT COUNT(*) FROM receipts WHERE payer_name = 'Plătitor Mare'"))).toBe(0);
     await page.context().close();
   });
 });

@@ -18,8 +18,10 @@ import {
   emptyForm,
   total as formTotal,
   typeCategory,
+  submissionFor,
   typeTotal,
   type CollectionForm,
+  type Submission,
 } from '../../../domain/receipts/collectionForm';
 import {
   apartmentChoices,
@@ -108,7 +110,7 @@ export function CollectDialog({ onClose, onIssued }: Props) {
   const [confirming, setConfirming] = useState(false);
   const [result, setResult] = useState<IssueAnswer | null>(null);
   // One submission keeps its key across retries; a changed form is a new submission.
-  const submission = useRef<{ key: string; body: string } | null>(null);
+  const submission = useRef<Submission | null>(null);
 
   useEffect(() => {
     const controller = new AbortController();
@@ -186,7 +188,7 @@ export function CollectDialog({ onClose, onIssued }: Props) {
       planned: planned.map((receipt) => receipt.key),
     };
     const body = JSON.stringify({ ...request, numbers: [...numbers] });
-    if (submission.current?.body !== body) submission.current = { key: newKey(), body };
+    submission.current = submissionFor(submission.current, body, newKey);
     setIssuing(true);
     setFailure(null);
     try {
