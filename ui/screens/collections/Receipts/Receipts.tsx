@@ -15,6 +15,7 @@ import { useResource } from '../../../kit/screen/useResource';
 import { isTypingTarget } from '../../../kit/useScreenShortcuts';
 import { MONTH_NAMES } from '../../../core/dates';
 import { formatLei, formatMoney } from '../../../core/format';
+import { NEW_RECEIPT_QUERY } from '../../../core/moduleCatalogue';
 import { compareApartmentNumbers, foldText } from '../../../core/text';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { useWorkPeriod } from '../../../core/useWorkPeriod';
@@ -25,8 +26,6 @@ import { ReceiptPanel } from './ReceiptPanel';
 import { isCancelled, receiptColumns } from './receiptColumns';
 import './receipts.css';
 
-/** The quick action "Încasează plată" lands here with this query and opens the dialog. */
-export const COLLECT_QUERY = 'incaseaza';
 
 function apartmentOptions(receipts: readonly Receipt[]): { value: string; label: string; number: string }[] {
   const seen = new Map<number, { value: string; label: string; number: string }>();
@@ -53,7 +52,7 @@ export function Receipts() {
   const location = useLocation();
   const navigate = useNavigate();
   const [collectingByKey, setCollecting] = useState(false);
-  const askedByLink = new URLSearchParams(location.search).has(COLLECT_QUERY);
+  const askedByLink = new URLSearchParams(location.search).has(NEW_RECEIPT_QUERY);
   const collecting = canWrite && (collectingByKey || askedByLink);
   const stopCollecting = () => {
     setCollecting(false);
