@@ -62,8 +62,9 @@ describe('the receipts screen', () => {
     await page.context().close();
   });
 
-  it('opens the collection from the quick action link and asks before a large total', async () => {
-    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/finance/receipts?incaseaza=1');
+  it('opens the collection from its menu entry and asks before a large total', async () => {
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/dashboard');
+    await page.getByRole('navigation', { name: 'Meniu' }).locator('[data-module="incaseaza-plata"]').click();
     const dialog = page.getByRole('dialog', { name: 'Încasează plată' });
     await dialog.getByRole('combobox', { name: 'Apartament' }).waitFor();
     await dialog.getByRole('textbox', { name: /^Total încasat/ }).fill('5000,01');
