@@ -335,6 +335,7 @@ export function CollectDialog({ onClose, onIssued }: Props) {
                   role="combobox"
                   aria-expanded={matches.length > 0}
                   aria-controls="collect-results"
+                  aria-activedescendant={matches.length > 0 ? `collect-option-${highlight}` : undefined}
                   placeholder="Caută apartamentul…"
                   value={query}
                   onChange={(event) => {
@@ -347,11 +348,13 @@ export function CollectDialog({ onClose, onIssued }: Props) {
               {apartments !== null && query.trim() !== '' && matches.length === 0 ? (
                 <p className="collect__none">Niciun apartament nu se potrivește cu „{query.trim()}".</p>
               ) : (
-                query.trim() !== '' && (
+                matches.length > 0 && (
                   <ul className="collect__results" id="collect-results" role="listbox" aria-label="Apartamente">
                     {matches.map((choice, index) => (
                       <li
                         key={choice.id}
+                        id={`collect-option-${index}`}
+                        ref={index === highlight ? (element) => element?.scrollIntoView({ block: 'nearest' }) : undefined}
                         role="option"
                         aria-selected={index === highlight}
                         className="collect__result"
