@@ -227,6 +227,8 @@ export function CollectDialog({ onClose, onIssued }: Props) {
   };
 
   const onSearchKey = (event: KeyboardEvent<HTMLInputElement>) => {
+    // Enter here picks an apartment; with none listed yet (still loading) it must not issue the receipt.
+    if (event.key === 'Enter') event.preventDefault();
     if (matches.length === 0) return;
     if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       event.preventDefault();
