@@ -19,6 +19,8 @@ export interface ApiRequestOptions {
   signal?: AbortSignal;
   /** A POST that only computes an answer (a preview): open screens have nothing to reload after it. */
   computesOnly?: boolean;
+  /** Extra request headers (an idempotency key). */
+  headers?: Record<string, string>;
 }
 
 export const SESSION_EXPIRED_MESSAGE = 'Sesiunea a expirat. Conectează-te din nou.';
@@ -106,6 +108,7 @@ export async function apiRequest<T = unknown>(path: string, options: ApiRequestO
     Accept: 'application/json',
     ...(hasBody ? { 'Content-Type': 'application/json' } : {}),
     ...(options.anonymous ? {} : sessionHeaders()),
+    ...options.headers,
   };
   const init: RequestInit = { method, headers };
   if (hasBody) init.body = JSON.stringify(options.body);

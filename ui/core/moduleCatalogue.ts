@@ -152,3 +152,11 @@ export function moduleForRoute(path: string, catalogue: readonly ModuleEntry[] =
   }
   return best;
 }
+
+/** The query that opens the receipts screen's collection dialog. */
+export const NEW_RECEIPT_QUERY = 'incaseaza';
+
+/** Where an entry leads: an entry that issues a receipt opens its screen with the collection dialog. */
+export function moduleHref(module: Pick<ModuleEntry, 'route' | 'opensNewReceipt'>): string {
+  return module.opensNewReceipt ? `${module.route}?${NEW_RECEIPT_QUERY}=1` : module.route;
+}

@@ -25,7 +25,7 @@ export const quickActions: readonly QuickAction[] = [
   {
     id: 'incaseaza-plata',
     label: 'Încasează plată',
-    route: '/finance/receipts',
+    route: '/finance/receipts?incaseaza=1',
     icon: 'banknote',
     description: 'Încasezi rapid o plată de la un apartament, cash sau prin bancă.',
     keywords: ['incaseaza', 'plata', 'cash', 'numerar', 'chitanta'],

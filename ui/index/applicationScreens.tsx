@@ -17,6 +17,7 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/person-declaration': lazyScreen(() => import('../screens/billing/PersonDeclarations/PersonDeclarations'), 'PersonDeclarations'),
   '/admin/bulk-readings': lazyScreen(() => import('../screens/meters/MeterReadings/MeterReadings'), 'MeterReadings'),
   '/admin/penalties': lazyScreen(() => import('../screens/billing/Penalties/Penalties'), 'Penalties'),
+  '/finance/receipts': lazyScreen(() => import('../screens/collections/Receipts/Receipts'), 'Receipts'),
   '/admin/providers': lazyScreen(() => import('../screens/suppliers/ProviderInvoices/ProviderInvoices'), 'ProviderInvoices'),
   '/finance/cash-register': lazyScreen(() => import('../screens/collections/CashRegister/CashRegister'), 'CashRegister'),
   '/finance/income': lazyScreen(() => import('../screens/collections/Income/Income'), 'Income'),

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useLocation, useNavigate } from 'react-router-dom';
 import { isDesktopHost } from '../isDesktopHost';
-import type { ModuleEntry, ModuleGroup } from '../moduleCatalogue';
+import { moduleHref, type ModuleEntry, type ModuleGroup } from '../moduleCatalogue';
 import { visibleModules } from '../moduleVisibility';
 import { PermissionStore } from '../PermissionStore';
 import { recentModules, rememberRoute } from '../recentRoutes';
@@ -64,7 +64,7 @@ export function AppShell({ profileReady, children }: AppShellProps) {
   const visible = shown(visibleModules(context));
   const chooseModule = (module: ModuleEntry) => {
     setDrawerOpen(false);
-    if (module.ready) navigate(module.route);
+    if (module.ready) void navigate(moduleHref(module));
   };
 
   const sidebar = (inDrawer: boolean) => (

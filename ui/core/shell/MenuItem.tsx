@@ -1,5 +1,5 @@
 import { Link } from 'react-router-dom';
-import type { ModuleEntry } from '../moduleCatalogue';
+import { moduleHref, type ModuleEntry } from '../moduleCatalogue';
 import { ModuleIcon } from './ModuleIcon';
 
 export interface MenuItemProps {
@@ -28,7 +28,7 @@ export function MenuItem({ module, current, collapsed, onChoose }: MenuItemProps
   }
   return (
     <Link
-      to={module.route}
+      to={moduleHref(module)}
       className="shell-item"
       title={tooltip}
       aria-label={collapsed ? module.label : undefined}
