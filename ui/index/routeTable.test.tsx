@@ -12,7 +12,9 @@ describe('route table and catalogue', () => {
     expect(moduleCatalogue).toHaveLength(77);
     const routes = new Set(APPLICATION_ROUTES);
     expect(moduleCatalogue.filter((module) => !routes.has(module.route)).map((module) => module.id)).toEqual([]);
-    expect(quickActions.filter((action) => !routes.has(action.route)).map((action) => action.id)).toEqual([]);
+    // A quick action may carry a query that tells its screen what to open.
+    const pathOf = (route: string) => route.split('?')[0] ?? route;
+    expect(quickActions.filter((action) => !routes.has(pathOf(action.route))).map((action) => action.id)).toEqual([]);
   });
 
   it('marks an entry ready exactly when its route has a screen, so the menu never leads to a missing one', () => {
