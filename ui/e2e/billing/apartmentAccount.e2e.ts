@@ -3,13 +3,13 @@ import { describe, expect, it } from 'vitest';
 import { openSignedIn } from '../harness/signIn';
 import { useServiceAndBrowser } from '../harness/suite';
 
-// The demo association billed three months: every unit has their bills, and no receipts yet.
+// The demo association billed three months: every unit has their bills; the unit chosen paid none of them yet.
 describe('the payments and account sheet tabs of a unit', () => {
   const peers = useServiceAndBrowser();
 
   async function openUnit(): Promise<{ page: Page; id: string }> {
     const line = await peers.service.sql(
-      `SELECT a.id || '|' || a.number FROM apartments a WHERE a.tenant_id = 1 AND (SELECT COUNT(*) FROM bills b WHERE b.apartment_id = a.id) >= 3 ORDER BY a.id LIMIT 1`,
+      `SELECT a.id || '|' || a.number FROM apartments a WHERE a.tenant_id = 1 AND (SELECT COUNT(*) FROM bills b WHERE b.apartment_id = a.id) >= 3 AND NOT EXISTS (SELECT 1 FROM receipts r WHERE r.apartment_id = a.id) ORDER BY a.id LIMIT 1`,
     );
     const [id = '', number = ''] = line.trim().split('|');
     const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/apartments');

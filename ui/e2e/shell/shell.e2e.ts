@@ -41,8 +41,8 @@ describe('the navigation shell in Chromium', () => {
     const page = await signedIn('demo.admin', { width: 600, height: 800 });
     const tabs = page.getByRole('navigation', { name: 'Destinații principale' });
     await tabs.waitFor();
-    // No bottom tab has its screen yet, so the bar holds only "Mai mult".
-    expect(await tabs.getByRole('link').count()).toBe(0);
+    // Only the bottom tabs whose screens exist are links; the others wait in the drawer behind "Mai mult".
+    expect(await tabs.getByRole('link').allInnerTexts()).toEqual(['Facturi', 'Încasează']);
     expect(await page.locator('.shell-sidebar').count()).toBe(0);
 
     await tabs.getByRole('button', { name: 'Mai mult' }).click();
