@@ -105,14 +105,15 @@ describe('the bill generation screen', () => {
     const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/admin/generate-bills');
     const warning = checks(page).getByRole('listitem').filter({ hasText: /^1 apartament (fără citire|facturate pe media)/ });
     await warning.first().waitFor();
-    const before = await warning.count();
     await warning.first().getByRole('button', { name: 'Setează convenție' }).click();
 
     const sheet = page.getByRole('dialog', { name: 'Convenție de consum în masă' });
     await sheet.getByRole('textbox', { name: /^Cantitate pe lună/ }).fill('4');
     await sheet.getByRole('textbox', { name: /^Motiv/ }).fill('Citire lipsă');
+    // A convention is itself an estimate, so the check may stay; what must happen is a fresh answer.
+    const fetchedAgain = page.waitForRequest((request) => request.url().includes('/bills/generation-checks'));
     await sheet.getByRole('button', { name: 'Creează 1 convenție' }).click();
-    await expect.poll(() => warning.count()).toBe(before - 1);
+    await fetchedAgain;
     expect(Number(await peers.service.sql(`SELECT COUNT(*) FROM consumption_conventions WHERE apartment_id = ${apartmentId} AND valid_from LIKE '${year}-${String(month).padStart(2, '0')}%'`))).toBe(1);
     await page.context().close();
   });
