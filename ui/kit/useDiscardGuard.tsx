@@ -10,6 +10,11 @@ export interface DiscardGuard {
   dialog: ReactElement;
 }
 
+/** True when an editor's values differ from what it opened with (plain data, compared as JSON). */
+export function changedFrom<V>(current: V, initial: V): boolean {
+  return JSON.stringify(current) !== JSON.stringify(initial);
+}
+
 /** Asks before an editor with unsaved changes is left. */
 export function useDiscardGuard(dirty: boolean): DiscardGuard {
   const [pendingLeave, setPendingLeave] = useState<(() => void) | null>(null);

@@ -2,7 +2,7 @@ import { useRef, useState, type ReactElement } from 'react';
 import { ApiError } from '../../core/ApiError';
 import { formErrorsFromService } from '../../core/formErrorsFromService';
 import { toast } from '../toast';
-import { useDiscardGuard } from '../useDiscardGuard';
+import { changedFrom, useDiscardGuard } from '../useDiscardGuard';
 
 export type FormErrors<F extends string> = Partial<Record<F | 'form', string>>;
 
@@ -53,14 +53,13 @@ export interface RecordEditor<V, F extends string, M extends string> {
   discardDialog: ReactElement;
 }
 
-const sameJson = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
 
 /** The editor of one record: its values, the unsaved-changes guard and the save with its errors and notices. */
 export function useRecordEditor<V, F extends string, M extends string>(options: RecordEditorOptions<V, F, M>): RecordEditor<V, F, M> {
   const [state, setState] = useState<EditorState<V, F, M> | null>(null);
   // Set in the click that starts a save, so that a second click before the next render sends nothing.
   const sending = useRef(false);
-  const isDirty = options.isDirty ?? sameJsonDirty;
+  const isDirty = options.isDirty ?? changedFrom;
   const dirty = state !== null && !state.readOnly && isDirty(state.values, state.initial);
   const { guard, asking, dialog } = useDiscardGuard(dirty);
 
@@ -97,8 +96,4 @@ export function useRecordEditor<V, F extends string, M extends string>(options: 
   };
 
   return { state, dirty, open, change, close, discard, save, guard, asking, discardDialog: dialog };
-}
-
-function sameJsonDirty<V>(current: V, initial: V): boolean {
-  return !sameJson(current, initial);
 }

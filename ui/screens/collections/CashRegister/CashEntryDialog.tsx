@@ -8,6 +8,7 @@ import { Input } from '../../../kit/Input';
 import { MoneyField } from '../../../kit/MoneyField';
 import { Segmented } from '../../../kit/Segmented';
 import { Select } from '../../../kit/Select';
+import { changedFrom, useDiscardGuard } from '../../../kit/useDiscardGuard';
 import { errorMessage } from '../../../core/errorMessage';
 import { serviceFieldError } from '../../../core/serviceFieldErrors';
 import { addCashEntry, loadUnpaidInvoices } from '../../../domain/cashbook/cashbookCalls';
@@ -37,6 +38,9 @@ type Props = {
 
 export function CashEntryDialog({ initial, onClose, onSaved }: Props) {
   const [values, setValues] = useState(initial);
+  // Closing by Escape, the cross or "Renunță" asks first, so a typed entry is not lost by a slip of the key.
+  const { guard, dialog: discardDialog } = useDiscardGuard(changedFrom(values, initial));
+  const close = () => guard(onClose);
   const [attempted, setAttempted] = useState(false);
   const [saving, setSaving] = useState(false);
   const [failure, setFailure] = useState<unknown>(null);
@@ -76,77 +80,80 @@ export function CashEntryDialog({ initial, onClose, onSaved }: Props) {
   const failureText = failure === null ? null : errorMessage(failure, FAILURE);
 
   return (
-    <Dialog
-      open
-      onClose={onClose}
-      title="Adaugă operațiune în registrul de casă"
-      width={560}
-      onSubmit={() => void save()}
-      footer={
-        <>
-          <Button variant="ghost" onClick={onClose}>
-            Renunță
-          </Button>
-          <Button variant="primary" type="submit" loading={saving}>
-            Salvează
-          </Button>
-        </>
-      }
-    >
-      <div className="cash-form">
-        <Field label="Tip operațiune">
-          <Segmented ariaLabel="Tip operațiune" options={TYPE_OPTIONS} value={values.type} onChange={(type) => change({ type, invoiceId: type === 'income' ? null : values.invoiceId })} />
-        </Field>
-        <div className="cash-form__row">
-          <Field label="Data" required error={errors.entryDate ?? serviceError('entry_date')}>
-            <DateField value={values.entryDate} required onChange={(entryDate) => change({ entryDate })} />
+    <>
+      <Dialog
+        open
+        onClose={close}
+        title="Adaugă operațiune în registrul de casă"
+        width={560}
+        onSubmit={() => void save()}
+        footer={
+          <>
+            <Button variant="ghost" onClick={close}>
+              Renunță
+            </Button>
+            <Button variant="primary" type="submit" loading={saving}>
+              Salvează
+            </Button>
+          </>
+        }
+      >
+        <div className="cash-form">
+          <Field label="Tip operațiune">
+            <Segmented ariaLabel="Tip operațiune" options={TYPE_OPTIONS} value={values.type} onChange={(type) => change({ type, invoiceId: type === 'income' ? null : values.invoiceId })} />
           </Field>
-          <Field label="Suma" required error={errors.amount ?? serviceError('amount')}>
-            <MoneyField autoFocus value={values.amountBani === null ? null : values.amountBani / 100} onChange={(lei) => change({ amountBani: lei === null ? null : Math.round(lei * 100) })} />
+          <div className="cash-form__row">
+            <Field label="Data" required error={errors.entryDate ?? serviceError('entry_date')}>
+              <DateField value={values.entryDate} required onChange={(entryDate) => change({ entryDate })} />
+            </Field>
+            <Field label="Suma" required error={errors.amount ?? serviceError('amount')}>
+              <MoneyField autoFocus value={values.amountBani === null ? null : values.amountBani / 100} onChange={(lei) => change({ amountBani: lei === null ? null : Math.round(lei * 100) })} />
+            </Field>
+          </div>
+          {paying && (
+            <Field label="Factură de furnizor" hint="Opțional. Dacă alegi factura, plata din casă o achită (total sau parțial) la data operațiunii." error={serviceError('provider_invoice_id')}>
+              <Select
+                options={[{ value: '', label: invoicePlaceholder }, ...(invoices ?? []).map((invoice) => ({ value: invoice.id, label: invoiceChoiceLabel(invoice) }))]}
+                value={values.invoiceId ?? ''}
+                disabled={invoices === null}
+                onChange={(id) => {
+                  setFailure(null);
+                  setValues((current) => chooseInvoice(current, invoices?.find((invoice) => invoice.id === Number(id)) ?? null));
+                }}
+              />
+            </Field>
+          )}
+          <div className="cash-form__row">
+            <Field label="Tip document" required error={serviceError('document_type')}>
+              <Select options={DOCUMENT_OPTIONS} value={values.documentType} onChange={(documentType) => change({ documentType })} />
+            </Field>
+            <Field label="Număr document" error={serviceError('document_number')}>
+              <Input value={values.documentNumber} maxLength={100} placeholder="ex. 001" onChange={(event) => change({ documentNumber: event.target.value })} />
+            </Field>
+          </div>
+          <Field label="Explicație" required error={errors.description ?? serviceError('description')}>
+            <Input value={values.description} maxLength={500} placeholder="ex. Plată servicii curățenie" onChange={(event) => change({ description: event.target.value })} />
           </Field>
+          <Field label="Categorie" hint="Opțional, dar decide unde se duce suma în contabilitate." error={serviceError('category')}>
+            <Select options={CATEGORY_OPTIONS} value={values.category} onChange={(category) => change({ category })} />
+          </Field>
+          <Field label="Note" error={serviceError('notes')}>
+            <Input value={values.notes} placeholder="Observații" onChange={(event) => change({ notes: event.target.value })} />
+          </Field>
+          {!paying && values.documentType === 'chitanta' && (
+            <InlineNote>
+              Pentru o încasare cu chitanță se emite automat și chitanța. Dacă încasezi de la un apartament, folosește ecranul <strong>Chitanțe</strong> — acolo
+              alegi apartamentul și vezi ce are de plată.
+            </InlineNote>
+          )}
+          {failureText !== null && (
+            <p className="cash-form__failure" role="alert">
+              {failureText}
+            </p>
+          )}
         </div>
-        {paying && (
-          <Field label="Factură de furnizor" hint="Opțional. Dacă alegi factura, plata din casă o achită (total sau parțial) la data operațiunii." error={serviceError('provider_invoice_id')}>
-            <Select
-              options={[{ value: '', label: invoicePlaceholder }, ...(invoices ?? []).map((invoice) => ({ value: invoice.id, label: invoiceChoiceLabel(invoice) }))]}
-              value={values.invoiceId ?? ''}
-              disabled={invoices === null}
-              onChange={(id) => {
-                setFailure(null);
-                setValues((current) => chooseInvoice(current, invoices?.find((invoice) => invoice.id === Number(id)) ?? null));
-              }}
-            />
-          </Field>
-        )}
-        <div className="cash-form__row">
-          <Field label="Tip document" required error={serviceError('document_type')}>
-            <Select options={DOCUMENT_OPTIONS} value={values.documentType} onChange={(documentType) => change({ documentType })} />
-          </Field>
-          <Field label="Număr document" error={serviceError('document_number')}>
-            <Input value={values.documentNumber} maxLength={100} placeholder="ex. 001" onChange={(event) => change({ documentNumber: event.target.value })} />
-          </Field>
-        </div>
-        <Field label="Explicație" required error={errors.description ?? serviceError('description')}>
-          <Input value={values.description} maxLength={500} placeholder="ex. Plată servicii curățenie" onChange={(event) => change({ description: event.target.value })} />
-        </Field>
-        <Field label="Categorie" hint="Opțional, dar decide unde se duce suma în contabilitate." error={serviceError('category')}>
-          <Select options={CATEGORY_OPTIONS} value={values.category} onChange={(category) => change({ category })} />
-        </Field>
-        <Field label="Note" error={serviceError('notes')}>
-          <Input value={values.notes} placeholder="Observații" onChange={(event) => change({ notes: event.target.value })} />
-        </Field>
-        {!paying && values.documentType === 'chitanta' && (
-          <InlineNote>
-            Pentru o încasare cu chitanță se emite automat și chitanța. Dacă încasezi de la un apartament, folosește ecranul <strong>Chitanțe</strong> — acolo
-            alegi apartamentul și vezi ce are de plată.
-          </InlineNote>
-        )}
-        {failureText !== null && (
-          <p className="cash-form__failure" role="alert">
-            {failureText}
-          </p>
-        )}
-      </div>
-    </Dialog>
+      </Dialog>
+      {discardDialog}
+    </>
   );
 }
