@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { Button } from './Button';
+import { DialogActions } from './DialogActions';
 import { Dialog } from './Dialog';
 import type { Tone } from './tone';
 
@@ -42,16 +42,7 @@ export function ConfirmDialog({
       tone={tone}
       width={420}
       onSubmit={confirm}
-      footer={
-        <>
-          <Button onClick={close} disabled={busy}>
-            {cancelLabel}
-          </Button>
-          <Button type="submit" variant={tone === 'danger' ? 'danger' : 'primary'} loading={busy}>
-            {confirmLabel}
-          </Button>
-        </>
-      }
+      footer={<DialogActions onCancel={close} busy={busy} cancelLabel={cancelLabel} tone={tone === 'danger' ? 'danger' : 'primary'} confirmLabel={confirmLabel} />}
     />
   );
 }

@@ -4,6 +4,7 @@ import { pluralRo } from '../../../core/plural';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { defaultPeriod, type Period } from '../../../core/WorkPeriod';
 import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { ConfirmDialog } from '../../../kit/ConfirmDialog';
 import { DataTable, type DataTableColumn } from '../../../kit/DataTable';
 import { Dialog } from '../../../kit/Dialog';
@@ -327,14 +328,7 @@ export function ApartmentGroups() {
         title="Mută apartamente în altă arie"
         width={520}
         footer={
-          <>
-            <Button disabled={busy} onClick={() => setMoving(null)}>
-              Renunță
-            </Button>
-            <Button variant="primary" loading={busy} disabled={!moving?.targetId || moving.apartmentIds.length === 0} onClick={() => void confirmMove()}>
-              Mută
-            </Button>
-          </>
+          <DialogActions onCancel={() => setMoving(null)} busy={busy} confirmLabel="Mută" confirmDisabled={!moving?.targetId || moving.apartmentIds.length === 0} onConfirm={() => void confirmMove()} />
         }
       >
         {moving && (

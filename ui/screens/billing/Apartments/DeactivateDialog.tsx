@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Dialog } from '../../../kit/Dialog';
 import { Field } from '../../../kit/Field';
 import { Input } from '../../../kit/Input';
@@ -42,14 +42,7 @@ export function DeactivateDialog({ row, onClose, onConfirm }: DeactivateDialogPr
       onClose={busy ? () => undefined : onClose}
       onSubmit={() => void confirm()}
       footer={
-        <>
-          <Button onClick={onClose} disabled={busy}>
-            Renunță
-          </Button>
-          <Button type="submit" variant="danger" disabled={!matches} loading={busy}>
-            Șterge apartamentul
-          </Button>
-        </>
+        <DialogActions onCancel={onClose} busy={busy} tone="danger" confirmLabel="Șterge apartamentul" confirmDisabled={!matches} />
       }
     >
       <p>

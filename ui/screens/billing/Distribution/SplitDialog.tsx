@@ -4,6 +4,7 @@ import { pluralRo } from '../../../core/plural';
 import { errorMessage } from '../../../core/errorMessage';
 import { Badge } from '../../../kit/Badge';
 import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Dialog } from '../../../kit/Dialog';
 import { IconButton } from '../../../kit/IconButton';
 import { Input } from '../../../kit/Input';
@@ -73,14 +74,7 @@ export function SplitDialog({ expense, amount, data, onClose, onCreated, write }
       width={640}
       description={`Se împarte suma de ${formatMoney(toLei(amount))} lei în felii procentuale, fiecare pe coloana și aria ei. Ultima felie preia diferența de rotunjire, ca totalul să iasă exact.`}
       footer={
-        <>
-          <Button disabled={busy} onClick={onClose}>
-            Renunță
-          </Button>
-          <Button variant="primary" loading={busy} onClick={() => void create()}>
-            Creează liniile
-          </Button>
-        </>
+        <DialogActions onCancel={onClose} busy={busy} confirmLabel="Creează liniile" onConfirm={() => void create()} />
       }
     >
       <div className="distribution-split">

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Dialog } from '../../../kit/Dialog';
 import { Field } from '../../../kit/Field';
 import { Input } from '../../../kit/Input';
@@ -28,14 +28,7 @@ export function DeleteBillsDialog({ count, monthLower, busy, onConfirm, onClose 
         if (confirmed && !busy) onConfirm();
       }}
       footer={
-        <>
-          <Button disabled={busy} onClick={onClose}>
-            Renunță
-          </Button>
-          <Button variant="danger" loading={busy} disabled={!confirmed} onClick={onConfirm}>
-            Șterge listele
-          </Button>
-        </>
+        <DialogActions onCancel={onClose} busy={busy} tone="danger" confirmLabel="Șterge listele" confirmDisabled={!confirmed} onConfirm={onConfirm} />
       }
     >
       <Field label="Confirmare">

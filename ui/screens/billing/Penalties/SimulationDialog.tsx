@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Checkbox } from '../../../kit/Checkbox';
 import { Dialog } from '../../../kit/Dialog';
 import { ErrorState } from '../../../kit/ErrorState';
@@ -85,14 +86,7 @@ export function SimulationDialog({ open, onClose, onApplied }: SimulationDialogP
       title="Simulare: ce ar face calcularea penalizărilor"
       description="Nimic nu s-a salvat. Vezi efectul asupra datoriei fiecărui apartament și confirmă doar dacă e corect."
       footer={
-        <>
-          <Button variant="ghost" disabled={applying} onClick={onClose}>
-            Renunță (nu salva nimic)
-          </Button>
-          <Button variant="primary" disabled={blocked || applying} onClick={() => void apply()}>
-            Confirmă și aplică
-          </Button>
-        </>
+        <DialogActions onCancel={onClose} busy={applying} cancelLabel="Renunță (nu salva nimic)" confirmLabel="Confirmă și aplică" confirmDisabled={blocked} onConfirm={() => void apply()} />
       }
     >
       {load.status === 'loading' && <p className="penalties-note">Se face simularea…</p>}

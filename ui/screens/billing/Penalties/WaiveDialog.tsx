@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Dialog } from '../../../kit/Dialog';
 import { Field } from '../../../kit/Field';
 import { Input } from '../../../kit/Input';
@@ -54,14 +54,7 @@ export function WaiveDialog({ penalties, onClose, onWaived }: WaiveDialogProps) 
       description="Scutirea scade datoria apartamentului. Motivul se salvează și apare în jurnalul de audit."
       onSubmit={() => void submit()}
       footer={
-        <>
-          <Button variant="ghost" disabled={busy} onClick={onClose}>
-            Renunță
-          </Button>
-          <Button type="submit" variant="primary" disabled={error !== null || busy}>
-            Confirmă scutirea
-          </Button>
-        </>
+        <DialogActions onCancel={onClose} busy={busy} confirmLabel="Confirmă scutirea" confirmDisabled={error !== null} />
       }
     >
       {penalties && (

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { DateField } from '../../../kit/DateField';
 import { Dialog } from '../../../kit/Dialog';
 import { Field } from '../../../kit/Field';
@@ -88,14 +88,7 @@ export function CashEntryDialog({ initial, onClose, onSaved }: Props) {
         width={560}
         onSubmit={() => void save()}
         footer={
-          <>
-            <Button variant="ghost" onClick={close}>
-              Renunță
-            </Button>
-            <Button variant="primary" type="submit" loading={saving}>
-              Salvează
-            </Button>
-          </>
+          <DialogActions onCancel={close} busy={saving} confirmLabel="Salvează" />
         }
       >
         <div className="cash-form">

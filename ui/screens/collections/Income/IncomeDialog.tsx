@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Checkbox } from '../../../kit/Checkbox';
 import { DateField } from '../../../kit/DateField';
 import { Dialog } from '../../../kit/Dialog';
@@ -73,14 +73,7 @@ export function IncomeDialog({ initial, onClose, onSaved }: Props) {
         width={560}
         onSubmit={() => void save()}
         footer={
-          <>
-            <Button variant="ghost" onClick={close}>
-              Renunță
-            </Button>
-            <Button variant="primary" type="submit" loading={saving}>
-              Salvează
-            </Button>
-          </>
+          <DialogActions onCancel={close} busy={saving} confirmLabel="Salvează" />
         }
       >
         <div className="income-form">

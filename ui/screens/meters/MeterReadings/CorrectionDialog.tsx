@@ -4,6 +4,7 @@ import { formatDecimalComma } from '../../../core/format';
 import { parseDecimal } from '../../../core/parseDecimal';
 import type { Period } from '../../../core/WorkPeriod';
 import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Checkbox } from '../../../kit/Checkbox';
 import { Dialog } from '../../../kit/Dialog';
 import { Field } from '../../../kit/Field';
@@ -132,19 +133,18 @@ export function CorrectionDialog({
       onSubmit={() => void save()}
       width={480}
       footer={
-        <>
-          {existing && (
-            <Button variant="danger" disabled={busy || readingId === null} onClick={() => void remove()}>
-              Șterge citirea
-            </Button>
-          )}
-          <Button onClick={onClose} disabled={busy}>
-            Renunță
-          </Button>
-          <Button type="submit" variant="primary" loading={busy}>
-            {existing ? 'Salvează corecția' : 'Salvează citirea'}
-          </Button>
-        </>
+        <DialogActions
+          onCancel={onClose}
+          busy={busy}
+          confirmLabel={existing ? 'Salvează corecția' : 'Salvează citirea'}
+          leading={
+            existing && (
+              <Button variant="danger" disabled={busy || readingId === null} onClick={() => void remove()}>
+                Șterge citirea
+              </Button>
+            )
+          }
+        />
       }
     >
       <div className="readings-correction">

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Button } from '../../../kit/Button';
+import { DialogActions } from '../../../kit/DialogActions';
 import { Dialog } from '../../../kit/Dialog';
 import { Field } from '../../../kit/Field';
 import { Input } from '../../../kit/Input';
@@ -61,14 +61,7 @@ export function NewCategoryDialog({ open, utilityTypes, onClose, onCreated }: Ne
       width={440}
       onSubmit={() => void submit()}
       footer={
-        <>
-          <Button onClick={close} disabled={busy}>
-            Renunță
-          </Button>
-          <Button type="submit" variant="primary" loading={busy}>
-            Creează categoria
-          </Button>
-        </>
+        <DialogActions onCancel={close} busy={busy} confirmLabel="Creează categoria" />
       }
     >
       <div className="invoice-form">

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { Button } from '../../../../kit/Button';
+import { DialogActions } from '../../../../kit/DialogActions';
 import { Dialog } from '../../../../kit/Dialog';
 import { Field } from '../../../../kit/Field';
 import { InlineError } from '../../../../kit/InlineError';
@@ -54,19 +55,13 @@ export function DeactivateMeterDialog({ meter, unit, onClose, onSaved }: Deactiv
       description="Contorul nu va mai apărea în grila de citiri, dar citirile lui rămân în istoric. Poți adăuga oricând alt contor."
       onSubmit={() => void submit(false)}
       footer={
-        <>
-          <Button variant="ghost" onClick={onClose} disabled={action.saving}>
-            Renunță
-          </Button>
+        <DialogActions onCancel={onClose} busy={action.saving} tone="danger" confirmLabel="Scoate din uz">
           {action.jumpAsked && (
             <Button variant="secondary" loading={action.saving} onClick={() => void submit(true)}>
               Confirm valoarea
             </Button>
           )}
-          <Button variant="danger" type="submit" loading={action.saving}>
-            Scoate din uz
-          </Button>
-        </>
+        </DialogActions>
       }
     >
       <div className="meters-tab__form">

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { Button } from '../../../../kit/Button';
+import { DialogActions } from '../../../../kit/DialogActions';
 import { DateField } from '../../../../kit/DateField';
 import { Dialog } from '../../../../kit/Dialog';
 import { Field } from '../../../../kit/Field';
@@ -85,14 +85,7 @@ export function MeterFormDialog({ unitId, meter, types, onClose, onSaved }: Mete
       width={560}
       onSubmit={() => void submit()}
       footer={
-        <>
-          <Button variant="ghost" onClick={onClose} disabled={action.saving}>
-            Renunță
-          </Button>
-          <Button variant="primary" type="submit" loading={action.saving}>
-            {meter ? 'Salvează' : 'Adaugă contorul'}
-          </Button>
-        </>
+        <DialogActions onCancel={onClose} busy={action.saving} confirmLabel={meter ? 'Salvează' : 'Adaugă contorul'} />
       }
     >
       <div className="meters-tab__form">

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { Button } from '../../../../kit/Button';
+import { DialogActions } from '../../../../kit/DialogActions';
 import { Dialog } from '../../../../kit/Dialog';
 import { Field } from '../../../../kit/Field';
 import { InlineError } from '../../../../kit/InlineError';
@@ -56,19 +57,13 @@ export function QuickReadingDialog({ meter, unit, onClose, onSaved }: QuickReadi
       description={`Contorul ${meter.serial || 'fără serie'}. Aceleași reguli ca în grila de citiri: un index sub cel anterior, un salt mare sau o lună închisă sunt refuzate.`}
       onSubmit={() => void submit(false)}
       footer={
-        <>
-          <Button variant="ghost" onClick={onClose} disabled={action.saving}>
-            Renunță
-          </Button>
+        <DialogActions onCancel={onClose} busy={action.saving} confirmLabel="Salvează citirea">
           {action.jumpAsked && (
             <Button variant="secondary" loading={action.saving} onClick={() => void submit(true)}>
               Confirm valoarea
             </Button>
           )}
-          <Button variant="primary" type="submit" loading={action.saving}>
-            Salvează citirea
-          </Button>
-        </>
+        </DialogActions>
       }
     >
       <div className="meters-tab__form">

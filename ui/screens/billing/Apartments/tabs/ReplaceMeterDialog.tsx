@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { Button } from '../../../../kit/Button';
+import { DialogActions } from '../../../../kit/DialogActions';
 import { DateField } from '../../../../kit/DateField';
 import { Dialog } from '../../../../kit/Dialog';
 import { Field } from '../../../../kit/Field';
@@ -56,19 +57,13 @@ export function ReplaceMeterDialog({ meter, unit, onClose, onSaved }: ReplaceMet
       width={560}
       onSubmit={() => void submit(false)}
       footer={
-        <>
-          <Button variant="ghost" onClick={onClose} disabled={action.saving}>
-            Renunță
-          </Button>
+        <DialogActions onCancel={onClose} busy={action.saving} confirmLabel="Înlocuiește">
           {action.jumpAsked && (
             <Button variant="secondary" loading={action.saving} onClick={() => void submit(true)}>
               Confirm indexul final
             </Button>
           )}
-          <Button variant="primary" type="submit" loading={action.saving}>
-            Înlocuiește
-          </Button>
-        </>
+        </DialogActions>
       }
     >
       <div className="meters-tab__form">

@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { Badge } from '../../../../kit/Badge';
 import { Button } from '../../../../kit/Button';
+import { DialogActions } from '../../../../kit/DialogActions';
 import { DateField } from '../../../../kit/DateField';
 import { Dialog } from '../../../../kit/Dialog';
 import { EmptyState } from '../../../../kit/EmptyState';
@@ -300,14 +301,7 @@ export function ResidentsTab({ unitId, unitNumber, canWrite, onChanged, onDirtyC
         description={`Persoana nu mai apare printre locatarii activi ai apartamentului ${unitNumber} și nu mai e contact principal. Poți anula plecarea oricând.`}
         onSubmit={() => void confirmMoveOut()}
         footer={
-          <>
-            <Button variant="ghost" onClick={() => setMoving(null)}>
-              Renunță
-            </Button>
-            <Button variant="primary" type="submit" loading={busy}>
-              Marchează plecat
-            </Button>
-          </>
+          <DialogActions onCancel={() => setMoving(null)} busy={busy} confirmLabel="Marchează plecat" />
         }
       >
         {moving && (
