@@ -47,17 +47,28 @@ export function pickBankAccount(accounts: readonly unknown[]): { iban: string; b
   return chosen ? { iban: text(chosen.iban), bankName: text(chosen.bank_name) } : null;
 }
 
-/** Any failure leaves the header with the association's name alone. */
-export async function loadAssociationBlock(tenantId: string | number, fallbackName = '', signal?: AbortSignal): Promise<AssociationBlock> {
+async function firstBankAccount(signal?: AbortSignal): Promise<{ iban: string; bankName: string } | null> {
   try {
-    const block = toAssociationBlock(await ApiClient.get<unknown>(`/tenants/${encodeURIComponent(String(tenantId))}`, undefined, signal), fallbackName);
-    if (block.iban !== '') return block;
     const accounts = await ApiClient.get<unknown>('/bank-accounts', undefined, signal);
     const list = Array.isArray(accounts) ? accounts : isObject(accounts) && Array.isArray(accounts.data) ? accounts.data : [];
-    const account = pickBankAccount(list);
-    if (!account) return block;
-    return { ...block, iban: account.iban, bankName: block.bankName || account.bankName };
+    return pickBankAccount(list);
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * A failed association read leaves the name alone. A failed account lookup only leaves the IBAN out: the
+ * association's CIF and address were read and still belong in the header.
+ */
+export async function loadAssociationBlock(tenantId: string | number, fallbackName = '', signal?: AbortSignal): Promise<AssociationBlock> {
+  let block: AssociationBlock;
+  try {
+    block = toAssociationBlock(await ApiClient.get<unknown>(`/tenants/${encodeURIComponent(String(tenantId))}`, undefined, signal), fallbackName);
   } catch {
     return nameOnly(fallbackName);
   }
+  if (block.iban !== '') return block;
+  const account = await firstBankAccount(signal);
+  return account ? { ...block, iban: account.iban, bankName: block.bankName || account.bankName } : block;
 }
