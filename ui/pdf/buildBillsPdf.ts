@@ -141,7 +141,7 @@ async function embedSignature(doc: PDFDocument, dataUrl: string | undefined): Pr
   }
 }
 
-function groupCaption(group: RecordGroup, groupBy: PdfOptions['groupBy']): string {
+export function groupCaption(group: RecordGroup, groupBy: PdfOptions['groupBy']): string {
   if (groupBy !== 'staircase') return group.title;
   const building = group.records[0]?.building.trim() ?? '';
   if (building === '') return group.title;
