@@ -8,10 +8,13 @@ import { buildBillDataset, type BillDataset } from './billDataset';
 import { buildBillsPdf, NO_COLUMN_MESSAGE, type BuildBillsPdfInput } from './buildBillsPdf';
 import type { FontLoader } from './fontCache';
 import { NO_FIT_MESSAGE } from './fitColumns';
+import { applyLayout, findLayout } from './pdfLayouts';
 import { defaultOptions, mergeOptions } from './pdfOptions';
 import { formatScaled } from './pdfText';
 import { sampleMonth } from './testing/sampleMonth';
 
+// A red pixel: the smallest signature image there is.
+const PIXEL = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
 const FILES = { Inter: 'Inter', NotoSerif: 'NotoSerif', RobotoMono: 'RobotoMono' } as const;
 const fromDisk: FontLoader = async (family, weight) =>
   new Uint8Array(await readFile(path.join(import.meta.dirname, 'fonts', `${FILES[family]}-${weight === 'bold' ? 'Bold' : 'Regular'}.ttf`)));
@@ -90,5 +93,37 @@ describe('buildBillsPdf', () => {
     expect(built.rows).toBe(0);
     expect((await pageTexts(built.bytes))[0]).toContain('Nicio listă de plată nu corespunde filtrelor alese.');
     await expect(render(dataset, {}, { fonts: () => Promise.reject(new Error('404')) })).rejects.toThrow('Nu am putut încărca fontul PDF.');
+  });
+
+  it('starts every staircase on its own page under its caption, with signatures after each and no grand total', { timeout: 30_000 }, async () => {
+    const month = sampleMonth({ apartments: 30 });
+    const dataset = buildBillDataset(month.bills, month.apartments, 2026, 3);
+    const layout = findLayout('ostrevia');
+    if (!layout) throw new Error('no layout');
+    const options = applyLayout(layout, dataset, mergeOptions(defaultOptions(dataset), { signers: { censor: { name: 'Ion Ionescu' } } }));
+    const built = await render(dataset, options, { signatures: { administrator: `data:image/png;base64,${PIXEL}`, president: 'data:image/gif;base64,R0lGOD' } });
+    const pages = await pageTexts(built.bytes);
+    expect(pages).toHaveLength(3);
+    pages.forEach((text, index) => {
+      expect(text).toContain(`Bloc A1 · Scara ${index + 1}`);
+      expect(text).toContain('LUNA MAR26');
+      expect(text).toContain('Întocmit de Administrator:');
+      expect(occurrences(text, 'semnat digital')).toBe(1);
+      expect(text).toContain('Ion Ionescu');
+      expect(text).toContain('\nTot.\n');
+      // The column header only: no grand-total row labelled "TOTAL".
+      expect(occurrences(text, '\nTOTAL\n')).toBe(1);
+    });
+  });
+
+  it('closes the list with the posting record', { timeout: 30_000 }, async () => {
+    const month = sampleMonth({ apartments: 5 });
+    const dataset = buildBillDataset(month.bills, month.apartments, 2026, 3);
+    const layout = findLayout('semnaturi-pv');
+    if (!layout) throw new Error('no layout');
+    const text = (await pageTexts((await render(dataset, applyLayout(layout, dataset))).bytes)).join('\n');
+    expect(text).toContain('PROCES-VERBAL DE AFIȘARE');
+    expect(text).toContain('lunii martie 2026');
+    expect(occurrences(text, 'nume, semnătură\n')).toBe(3);
   });
 });
