@@ -15,6 +15,8 @@ try {
   const fonts = async (family, weight) =>
     new Uint8Array(await readFile(path.join(uiDir, 'pdf', 'fonts', `${family}-${weight === 'bold' ? 'Bold' : 'Regular'}.ttf`)));
 
+  const association = { name: 'Asociația Teiul', cif: '', address: '', iban: '', bankName: '', logoUrl: '' };
+  const render = (dataset, options) => buildBillsPdf({ dataset, association, options, draft: true, fonts });
   const cases = [
     { name: '300 apartments × 12 columns', apartments: 300, categories: 4, twelve: true },
     { name: '2,000 apartments', apartments: 2000, categories: 5, twelve: false },
@@ -28,15 +30,23 @@ try {
     let built;
     for (let run = 0; run < runs; run++) {
       const started = performance.now();
-      built = await buildBillsPdf({ dataset, association: { name: 'Asociația Teiul', cif: '', address: '', iban: '', bankName: '', logoUrl: '' }, options, draft: true, fonts });
+      built = await render(dataset, options);
       times.push(performance.now() - started);
     }
     const kb = built.bytes.length / 1024;
     console.log(
       `${entry.name} (${options.columns.length} columns): median ${median(times).toFixed(0)} ms over ${runs} runs, ` +
-        `${built.pages} pages, ${kb.toFixed(0)} KB, ${((built.bytes.length) / entry.apartments).toFixed(0)} bytes per apartment`,
+        `${built.pages} pages, ${kb.toFixed(0)} KB, ${(built.bytes.length / entry.apartments).toFixed(0)} bytes per apartment`,
     );
   }
+  // The whole fonts are a fixed cost; what each further apartment adds is the figure that grows.
+  const sizes = [];
+  for (const apartments of [1, 2000]) {
+    const month = sampleMonth({ apartments, categories: 5 });
+    const dataset = buildBillDataset(month.bills, month.apartments, 2026, 3);
+    sizes.push((await render(dataset, mergeOptions(defaultOptions(dataset), {}))).bytes.length);
+  }
+  console.log(`one apartment: ${(sizes[0] / 1024).toFixed(0)} KB; each further apartment: ${((sizes[1] - sizes[0]) / 1999).toFixed(0)} bytes`);
 } finally {
   await server.close();
 }
