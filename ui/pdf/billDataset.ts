@@ -1,5 +1,6 @@
 import { toNumber } from '../core/format';
 import { compareApartmentNumbers } from '../core/text';
+import { toBill } from '../domain/bills/billRead';
 import { toBani } from '../domain/distribution/distributionTypes';
 
 export const OTHER_CATEGORY = 'Alte cheltuieli';
@@ -145,14 +146,15 @@ function recordOf(bill: Raw, unit: Raw | undefined, categories: string[], units:
       if (units[line.category] === undefined) units[line.category] = line.unit;
     }
   }
-  const expenses = toBani(bill.total_amount);
-  const repairFund = toBani(bill.repair_fund);
-  const rollingFund = toBani(bill.rolling_fund);
-  const carried = toBani(bill.balance_brought_forward);
-  const penalties = toBani(bill.penalties);
-  const totalDue = toBani(bill.total_due);
-  const paid = toBani(bill.total_paid);
-  // Whole bani make every sum exact, so the rounding of the lei figures is already done.
+  // Amounts are read as the bills screen reads them, in whole bani, so every sum below is exact.
+  const read = toBill(bill);
+  const expenses = read.totalAmount;
+  const repairFund = read.repairFund;
+  const rollingFund = read.rollingFund;
+  const carried = read.brought;
+  const penalties = read.penalties;
+  const totalDue = read.totalDue;
+  const paid = read.totalPaid;
   const monthTotal = expenses + repairFund + rollingFund;
   const payable = Math.max(totalDue, monthTotal + carried + penalties);
   const persons = bill.person_count ?? unit?.person_count;
@@ -183,7 +185,7 @@ function recordOf(bill: Raw, unit: Raw | undefined, categories: string[], units:
     payable,
     paid,
     remaining: Math.max(0, payable - paid),
-    status: text(bill.status),
+    status: read.status,
   };
 }
 
