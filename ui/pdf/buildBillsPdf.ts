@@ -199,9 +199,11 @@ export async function buildBillsPdf(input: BuildBillsPdfInput): Promise<BuiltPdf
   const tableWidth = pageWidth - 2 * margin;
   const requested = clamp(options.fontSize, MIN_FONT_SIZE, 18, 8.5);
   const heads = columns.map((column) => cleanText(headerText(column, options.labels, options.headerStyle)));
+  const emphasized = new Set(options.emphasizeColumns);
   const measures: ColumnMeasure[] = columns.map((column, index) => {
+    const cellFont = emphasized.has(column.key) ? fonts.bold : bodyFont;
     let cell = 0;
-    for (const row of cells.values()) cell = Math.max(cell, measure(bodyFont, row[index] ?? ''));
+    for (const row of cells.values()) cell = Math.max(cell, measure(cellFont, row[index] ?? ''));
     let total = 0;
     for (const row of [...groupTotals.values(), ...(grandTotals ? [grandTotals] : [])]) total = Math.max(total, measure(totalsFont, row[index] ?? ''));
     const words = (heads[index] ?? '').split(/\s+/).filter(Boolean);
@@ -405,7 +407,6 @@ export async function buildBillsPdf(input: BuildBillsPdfInput): Promise<BuiltPdf
     else draw(shown, x + width - pad, baseline, f, font, TEXT, 'right');
   };
   const baselineIn = (top: number, height: number) => top + height - ((height - f) / 2 + 0.2 * f);
-  const emphasized = new Set(options.emphasizeColumns);
 
   const bodyRow = (record: BillRecord, shaded: boolean) => {
     ensure(R);
