@@ -54,7 +54,7 @@ export function formatMoneyCell(bani: number, format: NumberFormat, decimals: nu
 /** Quantities in thousandths: three decimals less one trailing zero (1,50; 2,00; 0,125). */
 export function formatQuantityCell(thousandths: number, format: NumberFormat, zeroAsDash: boolean): string {
   if (zeroAsDash && Math.abs(thousandths) < 0.5) return DASH;
-  const full = formatScaled(thousandths, 3, 3, format === 'ro' ? 'ro' : format);
+  const full = formatScaled(thousandths, 3, 3, format);
   return full.endsWith('0') ? full.slice(0, -1) : full;
 }
 
