@@ -145,6 +145,7 @@ TEST_F(BillsTest, BillsChargeExactlyWhatThePreviewDistributes)
 
         auto detail = m_client->get("/api/v1/bills/" + std::to_string(bill["id"].get<std::int64_t>()), m_admin);
         ASSERT_EQ(detail.status, 200) << detail.body;
+        EXPECT_EQ(bill["line_items"], detail.json["data"]["line_items"]) << "the list carries the bill's own lines";
         double items = 0;
         for (auto const& item : detail.json["data"]["line_items"])
             items += item["amount"].get<double>();

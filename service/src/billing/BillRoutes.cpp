@@ -351,6 +351,9 @@ void list_bills(TenantRequest& call, Response& response, app::ServiceContext con
     Json rows = Json::array();
     while (rows_stmt.step())
         rows.push_back(bill_json(rows_stmt));
+    // The printed payment list lays out a whole month from these pages, so each bill carries its lines.
+    for (auto& row : rows)
+        row["line_items"] = line_items_json(call, row["id"].get<std::int64_t>());
 
     auto answer = Json::parse(http::paged_answer(rows.dump(), static_cast<std::int64_t>(rows.size()), page, total));
     answer["meta"] = { { "current_page", answer["current_page"] }, { "last_page", answer["last_page"] },
