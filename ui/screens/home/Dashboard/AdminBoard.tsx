@@ -4,6 +4,7 @@ import type { Cashflow } from '../../../domain/dashboard/analysesRead';
 import { loadCashflow } from '../../../domain/dashboard/dashboardCalls';
 import { isEmptyAssociation, type AdminDashboard } from '../../../domain/dashboard/dashboardRead';
 import { ActionsPanel } from './ActionsPanel';
+import { CashflowPanel, DebtorsPanel, ExpensesPanel, FundsPanel } from './Analyses';
 import { AssociationFigures } from './AssociationFigures';
 import { ClosingChecklist } from './ClosingChecklist';
 import { HealthPanel } from './HealthPanel';
@@ -31,6 +32,12 @@ export function AdminBoard({ board, refreshes }: { board: AdminDashboard; refres
       <AssociationFigures kpis={board.kpis} series={cashflow.data?.series} />
       <HealthPanel kpis={board.kpis} />
       {!urgent && actions}
+      <div className="dashboard-analyses">
+        <CashflowPanel cashflow={cashflow} />
+        <ExpensesPanel refreshes={refreshes} />
+        <DebtorsPanel refreshes={refreshes} />
+        <FundsPanel funds={board.kpis.fundBalances} />
+      </div>
     </div>
   );
 }
