@@ -16,7 +16,7 @@ export function AssociationFigures({ kpis, series }: { kpis: DashboardKpis; seri
   const workingCapital = kpis.fundBalances[WORKING_CAPITAL_FUND] ?? 0;
   return (
     <Section title="Cifrele asociației">
-      <Grid min={210}>
+      <Grid min={220}>
         <StatCard label="Facturat" value={formatMoney(kpis.billedThisMonth)} unit="lei" hint={`luna curentă · ${apartments}`} />
         <StatCard
           label="Încasat"
