@@ -78,9 +78,8 @@ describe('the dashboard', () => {
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
     const surface = page.locator('.card, .state').first();
     await surface.waitFor();
-    const [red, green, blue] = (await surface.evaluate((element) => getComputedStyle(element.closest('.page') ?? element).color))
-      .match(/\d+/g)!
-      .map(Number) as [number, number, number];
+    const colour = await surface.evaluate((element) => getComputedStyle(element.closest('.page') ?? element).color);
+    const [red = 0, green = 0, blue = 0] = (colour.match(/\d+/g) ?? []).map(Number);
     // Light text on the dark surface.
     expect(red + green + blue).toBeGreaterThan(3 * 150);
     await page.context().close();
