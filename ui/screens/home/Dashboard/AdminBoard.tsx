@@ -1,5 +1,4 @@
 import { EmptyState } from '../../../kit/EmptyState';
-import { useResource } from '../../../kit/screen/useResource';
 import type { Cashflow } from '../../../domain/dashboard/analysesRead';
 import { loadCashflow } from '../../../domain/dashboard/dashboardCalls';
 import { isEmptyAssociation, type AdminDashboard } from '../../../domain/dashboard/dashboardRead';
@@ -8,10 +7,11 @@ import { CashflowPanel, DebtorsPanel, ExpensesPanel, FundsPanel } from './Analys
 import { AssociationFigures } from './AssociationFigures';
 import { ClosingChecklist } from './ClosingChecklist';
 import { HealthPanel } from './HealthPanel';
+import { useBoardResource } from './useBoardResource';
 
 export function AdminBoard({ board, refreshes }: { board: AdminDashboard; refreshes: number }) {
   // The cash-flow series serves both a card's badge and its own chart.
-  const cashflow = useResource<Cashflow>(({ signal }) => loadCashflow(signal), [refreshes]);
+  const cashflow = useBoardResource<Cashflow>(({ signal }) => loadCashflow(signal), [], refreshes);
   if (isEmptyAssociation(board)) {
     return (
       <div className="dashboard">

@@ -4,13 +4,13 @@ import { Button } from '../../../kit/Button';
 import { BarList, PairedBars, Sparkline, StackedBar } from '../../../kit/Charts';
 import { Panel } from '../../../kit/Panel';
 import type { Resource } from '../../../kit/screen/useResource';
-import { useResource } from '../../../kit/screen/useResource';
 import { toneColor } from '../../../kit/tone';
 import { debtTrend, headAndRest, isQuietYear, type Cashflow, type DebtorAnalysis, type ExpenseAnalysis } from '../../../domain/dashboard/analysesRead';
 import { loadDebtorAnalysis, loadExpenseAnalysis } from '../../../domain/dashboard/dashboardCalls';
 import { agingBucket, orderedFunds, paymentMethodLabel } from '../../../domain/dashboard/dashboardLabels';
 import { AnalysisPanel } from './AnalysisPanel';
 import { routeIsReady } from './useOpenRoute';
+import { useBoardResource } from './useBoardResource';
 
 const signed = (n: number) => (n >= 0 ? `+${n}` : String(n));
 const share = (part: number, whole: number) => (whole > 0 ? (part / whole) * 100 : 0);
@@ -61,7 +61,7 @@ export function CashflowPanel({ cashflow }: { cashflow: Resource<Cashflow> }) {
 }
 
 export function ExpensesPanel({ refreshes }: { refreshes: number }) {
-  const expenses = useResource<ExpenseAnalysis>(({ signal }) => loadExpenseAnalysis(signal), [refreshes]);
+  const expenses = useBoardResource<ExpenseAnalysis>(({ signal }) => loadExpenseAnalysis(signal), [], refreshes);
   const data = expenses.data;
   const subtitle = data
     ? `Anul ${data.year} · ${formatLei(data.total)}${data.yoyChange === null ? '' : ` (${signed(Math.round(data.yoyChange))}% față de anul trecut)`}`
@@ -104,7 +104,7 @@ function SeeLink({ route, children }: { route: string; children: string }) {
 const TREND_TONE = { up: 'danger', down: 'ok', flat: 'neutral' } as const;
 
 export function DebtorsPanel({ refreshes }: { refreshes: number }) {
-  const debtors = useResource<DebtorAnalysis>(({ signal }) => loadDebtorAnalysis(signal), [refreshes]);
+  const debtors = useBoardResource<DebtorAnalysis>(({ signal }) => loadDebtorAnalysis(signal), [], refreshes);
   return (
     <AnalysisPanel
       title="Top datornici"

@@ -6,11 +6,12 @@ import { useWorkPeriod } from '../../../core/useWorkPeriod';
 import { WorkPeriod } from '../../../core/WorkPeriod';
 import { renderIcon } from '../../../kit/icons';
 import { Panel } from '../../../kit/Panel';
-import { useResource, type Resource } from '../../../kit/screen/useResource';
+import type { Resource } from '../../../kit/screen/useResource';
 import { checklistSteps, type Check } from '../../../domain/dashboard/checklist';
 import { loadInvoiceRemainders, loadReadingsProgress, loadSendingStatus } from '../../../domain/dashboard/dashboardCalls';
 import type { ReadingsProgress } from '../../../domain/bills/generationTypes';
 import type { DashboardAction } from '../../../domain/dashboard/dashboardRead';
+import { useBoardResource } from './useBoardResource';
 
 function checkOf<T>(resource: Resource<T>): Check<T> {
   if (resource.data !== undefined) return { state: 'done', value: resource.data };
@@ -21,11 +22,11 @@ export function ClosingChecklist({ actions, refreshes }: { actions: readonly Das
   const period = useWorkPeriod();
   usePermissions();
   const navigate = useNavigate();
-  const deps = [period.year, period.month, refreshes];
+  const deps = [period.year, period.month];
   // Each call fails alone: its steps say they could not be checked and the rest of the board stays.
-  const readings = useResource<ReadingsProgress>(({ signal }) => loadReadingsProgress(period, signal), deps);
-  const invoices = useResource<{ remainingBani: number }[]>(({ signal }) => loadInvoiceRemainders(period, signal), deps);
-  const generation = useResource<{ count: number; sent: number }>(({ signal }) => loadSendingStatus(period, signal), deps);
+  const readings = useBoardResource<ReadingsProgress>(({ signal }) => loadReadingsProgress(period, signal), deps, refreshes);
+  const invoices = useBoardResource<{ remainingBani: number }[]>(({ signal }) => loadInvoiceRemainders(period, signal), deps, refreshes);
+  const generation = useBoardResource<{ count: number; sent: number }>(({ signal }) => loadSendingStatus(period, signal), deps, refreshes);
   const steps = checklistSteps({
     period,
     readings: checkOf(readings),

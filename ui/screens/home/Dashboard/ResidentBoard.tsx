@@ -7,11 +7,11 @@ import { Panel } from '../../../kit/Panel';
 import { Section } from '../../../kit/Section';
 import { StatCard } from '../../../kit/StatCard';
 import { StatusPill } from '../../../kit/StatusPill';
-import { useResource } from '../../../kit/screen/useResource';
 import type { ApartmentHistory, ResidentDashboard } from '../../../domain/dashboard/residentRead';
 import { loadApartmentHistory } from '../../../domain/dashboard/dashboardCalls';
 import { billStatus, paymentMethodLabel } from '../../../domain/dashboard/dashboardLabels';
 import { AnalysisPanel } from './AnalysisPanel';
+import { useBoardResource } from './useBoardResource';
 
 export function ResidentBoard({ board, apartmentId, refreshes }: { board: ResidentDashboard; apartmentId: string | null; refreshes: number }) {
   const nothingYet = board.recentBills.length === 0 && board.recentPayments.length === 0;
@@ -84,7 +84,7 @@ export function ResidentBoard({ board, apartmentId, refreshes }: { board: Reside
 }
 
 function ApartmentChart({ apartmentId, refreshes }: { apartmentId: string; refreshes: number }) {
-  const history = useResource<ApartmentHistory>(({ signal }) => loadApartmentHistory(apartmentId, signal), [apartmentId, refreshes]);
+  const history = useBoardResource<ApartmentHistory>(({ signal }) => loadApartmentHistory(apartmentId, signal), [apartmentId], refreshes);
   return (
     <AnalysisPanel
       title="Întreținerea ta, lună de lună"
