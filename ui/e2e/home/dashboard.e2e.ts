@@ -41,7 +41,7 @@ describe('the dashboard', () => {
       await page.getByRole('heading', { name: title }).waitFor();
     }
 
-    await page.getByRole('button', { name: /^Facturi introduse/ }).click();
+    await page.getByRole('button', { name: /Facturi introduse/ }).click();
     await page.waitForURL((url) => url.pathname === '/admin/providers' && url.searchParams.get('year') === String(year) && url.searchParams.get('month') === String(month));
     await page.context().close();
   });
@@ -57,18 +57,21 @@ describe('the dashboard', () => {
     await expect.poll(() => seen).toEqual(['?fresh=1']);
 
     // A save elsewhere only marks the board stale; the return to it asks for the recomputation once.
-    await page.evaluate(() => {
-      window.history.pushState(null, '', '/admin/providers');
-      window.dispatchEvent(new PopStateEvent('popstate'));
-    });
-    await page.waitForURL('**/admin/providers');
-    await page.evaluate(() => {
-      sessionStorage.setItem('treplinor.dashboardDirty', '1');
-    });
-    await page.goBack();
+    const menu = page.getByRole('navigation', { name: 'Meniu' });
+    await menu.locator('[data-module="facturi"]').last().click();
+    await page.waitForURL('**/bills');
+    await page.evaluate(() => sessionStorage.setItem('treplinor.dashboardDirty', '1'));
+    await menu.locator('[data-module="acasa"]').last().click();
+    await page.waitForURL('**/dashboard');
     await page.getByText('Cifrele asociației').waitFor();
     await expect.poll(() => seen.length).toBe(2);
     expect(seen[1]).toBe('?fresh=1');
+    await menu.locator('[data-module="facturi"]').last().click();
+    await page.waitForURL('**/bills');
+    await menu.locator('[data-module="acasa"]').last().click();
+    await page.getByText('Cifrele asociației').waitFor();
+    await expect.poll(() => seen.length).toBe(3);
+    expect(seen[2]).toBe('');
     await page.context().close();
   });
 
