@@ -6,6 +6,7 @@ import { lazyScreen } from './lazyScreen';
  * its route here and marks its catalogue entry ready; routes without a screen lead to the dashboard.
  */
 export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
+  '/dashboard': lazyScreen(() => import('../screens/home/Dashboard/Dashboard'), 'Dashboard'),
   '/admin/apartments': lazyScreen(() => import('../screens/billing/Apartments/Apartments'), 'Apartments'),
   '/admin/expense-columns': lazyScreen(() => import('../screens/billing/ExpenseColumns/ExpenseColumns'), 'ExpenseColumns'),
   '/admin/distribution': lazyScreen(() => import('../screens/billing/Distribution/Distribution'), 'Distribution'),

@@ -26,7 +26,7 @@ const unitRow = (page: Page) => page.locator('[aria-label="Apartamente"] [role="
 // One row per built screen; a new screen adds its row here.
 const screens: Screen[] = [
   { name: 'sign-in', route: '/login', ready: (page) => page.getByRole('button', { name: 'Autentificare', exact: true }).waitFor() },
-  { name: 'dashboard', route: '/dashboard', account: 'demo.admin', ready: (page) => page.locator('main').first().waitFor() },
+  { name: 'dashboard', route: '/dashboard', account: 'demo.presedinte', ready: async (page) => { await page.getByText(/^(Soldurile fondurilor|Nu am putut încărca panoul)$/).first().waitFor(); await page.locator('[aria-busy="true"]').first().waitFor({ state: 'detached' }).catch(() => undefined); } },
   { name: 'penalties', route: '/admin/penalties', account: 'demo.presedinte', ready: (page) => page.getByText('Nu există penalizări').waitFor() },
   { name: 'penalty-settings', route: '/admin/penalties', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Setări', exact: true }).click(); await page.getByRole('dialog', { name: 'Setările de penalizare ale asociației' }).getByText(/^(Penalizări automate|Nu am putut încărca setările)$/).waitFor(); } },
   { name: 'penalty-simulation', route: '/admin/penalties', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Simulează și calculează' }).first().click(); await page.getByText(/^Pagina 1 din \d+ · \d+ apartamente$/).waitFor(); } },

@@ -42,7 +42,7 @@ describe('the navigation shell in Chromium', () => {
     const tabs = page.getByRole('navigation', { name: 'Destinații principale' });
     await tabs.waitFor();
     // Only the bottom tabs whose screens exist are links; the others wait in the drawer behind "Mai mult".
-    expect(await tabs.getByRole('link').allInnerTexts()).toEqual(['Facturi', 'Încasează']);
+    expect(await tabs.getByRole('link').allInnerTexts()).toEqual(['Acasă', 'Facturi', 'Încasează']);
     expect(await page.locator('.shell-sidebar').count()).toBe(0);
 
     await tabs.getByRole('button', { name: 'Mai mult' }).click();
