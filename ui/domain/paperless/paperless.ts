@@ -48,13 +48,13 @@ function dismissals(store: SafeStorage): Record<string, number> {
   return out;
 }
 
-export function promoDismissed(tenantId: string | null, now: number, store: SafeStorage = localValues): boolean {
+export function promoDismissed(tenantId: string | null, now = Date.now(), store: SafeStorage = localValues): boolean {
   const at = dismissals(store)[promoKey(tenantId)];
   // A time in the future (a clock set back) counts as a fresh dismissal, not as a promotion due for ever.
   return at !== undefined && now - at < PROMO_QUIET_MS;
 }
 
-export function dismissPromo(tenantId: string | null, now: number, store: SafeStorage = localValues): void {
+export function dismissPromo(tenantId: string | null, now = Date.now(), store: SafeStorage = localValues): void {
   store.set(PROMO_STORAGE_KEY, JSON.stringify({ ...dismissals(store), [promoKey(tenantId)]: now }));
 }
 
@@ -64,4 +64,15 @@ export function paperlessCardMode(rows: readonly PaperlessRow[], current: Paperl
   if (current?.paperless) return 'online';
   if (!dismissed && rows.some((row) => !row.paperless)) return 'promo';
   return 'none';
+}
+
+/** "fluturas-martie-2026.pdf"; the period is kept to characters every file system accepts. */
+export function slipFileName(billId: number, periodLabel: string): string {
+  const period = periodLabel
+    .normalize('NFD')
+    .replace(/[\u0300-\u036f]/g, '')
+    .toLowerCase()
+    .replace(/[^0-9a-z]+/g, '-')
+    .replace(/^-+|-+$/g, '');
+  return `fluturas-${period || billId}.pdf`;
 }
