@@ -168,21 +168,17 @@ export function ResidentHome() {
   const latestBill = latest && latest.id !== null ? { id: latest.id, periodLabel: latest.periodLabel } : null;
   const subtitle = [tenant?.name, apartment ? `apartamentul ${apartment.number}` : null].filter(Boolean).join(' · ');
 
+  const fresh = summary.data !== undefined && isFreshHome(summary.data, billList);
   let figures;
   if (summary.error) {
     figures = <ErrorState title="Nu am putut încărca panoul" error={summary.error} onRetry={summary.restart} />;
   } else if (summary.data === undefined) {
     figures = (
-      <>
-        <Panel title="Apartamentul tău">
-          <SkeletonCards count={4} min={200} height={96} />
-        </Panel>
-        <Panel title="Ultimele facturi" flush>
-          <SkeletonTable columns={[3, 2, 1]} rows={4} header={false} />
-        </Panel>
-      </>
+      <Panel title="Apartamentul tău">
+        <SkeletonCards count={4} min={200} height={96} />
+      </Panel>
     );
-  } else if (isFreshHome(summary.data, billList)) {
+  } else if (fresh) {
     figures = (
       <Panel>
         <EmptyState
@@ -193,28 +189,34 @@ export function ResidentHome() {
       </Panel>
     );
   } else {
-    figures = (
-      <>
-        <SummaryCards summary={summary.data} bills={bills.error ? [] : billList} />
-        <Panel
-          title="Lunile tale"
-          subtitle="Atinge o lună ca să vezi din ce este făcută suma"
-          actions={
-            <Button size="sm" variant="ghost" iconRight="chevron-right" onClick={() => void navigate('/bills')}>
-              Vezi toate facturile
-            </Button>
-          }
-          flush
-        >
-          {bills.error ? (
-            <ErrorState compact title="Nu am putut încărca facturile" error={bills.error} onRetry={bills.restart} />
-          ) : billList === null ? (
-            <SkeletonTable columns={[3, 2, 1]} rows={4} header={false} />
-          ) : (
-            <BillList bills={billList} onOpen={setOpened} />
-          )}
-        </Panel>
-      </>
+    figures = <SummaryCards summary={summary.data} bills={bills.error ? [] : billList} />;
+  }
+
+  let months = null;
+  if (billList === null && !bills.error) {
+    months = (
+      <Panel title={summary.data === undefined ? 'Ultimele facturi' : 'Lunile tale'} flush>
+        <SkeletonTable columns={[3, 2, 1]} rows={4} header={false} />
+      </Panel>
+    );
+  } else if (!fresh) {
+    months = (
+      <Panel
+        title="Lunile tale"
+        subtitle="Atinge o lună ca să vezi din ce este făcută suma"
+        actions={
+          <Button size="sm" variant="ghost" iconRight="chevron-right" onClick={() => void navigate('/bills')}>
+            Vezi toate facturile
+          </Button>
+        }
+        flush
+      >
+        {bills.error ? (
+          <ErrorState compact title="Nu am putut încărca facturile" error={bills.error} onRetry={bills.restart} />
+        ) : (
+          <BillList bills={billList ?? []} onOpen={setOpened} />
+        )}
+      </Panel>
     );
   }
 
@@ -248,6 +250,7 @@ export function ResidentHome() {
         </Panel>
         <PaperlessCard latestBill={latestBill} />
         {figures}
+        {months}
       </div>
       <BillBreakdownSheet bill={opened} onClose={() => setOpened(null)} />
     </Page>
