@@ -171,7 +171,11 @@ export function ResidentHome() {
   const fresh = summary.data !== undefined && isFreshHome(summary.data, billList);
   let figures;
   if (summary.error) {
-    figures = <ErrorState title="Nu am putut încărca panoul" error={summary.error} onRetry={summary.restart} />;
+    figures = (
+      <Panel title="Apartamentul tău">
+        <ErrorState compact title="Nu am putut încărca panoul" error={summary.error} onRetry={summary.restart} />
+      </Panel>
+    );
   } else if (summary.data === undefined) {
     figures = (
       <Panel title="Apartamentul tău">
