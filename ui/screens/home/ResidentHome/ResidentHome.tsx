@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Button } from '../../../kit/Button';
 import { EmptyState } from '../../../kit/EmptyState';
@@ -17,7 +17,7 @@ import { formatDate } from '../../../core/dates';
 import { formatInteger, formatMoney } from '../../../core/format';
 import { sameId } from '../../../core/tenancyTypes';
 import { useAuthState } from '../../../core/useAuthState';
-import { onlinePaymentsAvailable } from '../../../domain/bills/billCalls';
+import { useOnlinePayments } from '../../../domain/bills/useOnlinePayments';
 import {
   balanceReading,
   creditTone,
@@ -38,30 +38,6 @@ import './residentHome.css';
 const PROCESSING_RELOAD_MS = 15_000;
 
 const money = (bani: number) => formatMoney(bani / 100);
-
-/** Asked again whenever the window comes back, so a payment set up meanwhile shows without a reload. */
-function useOnlinePayments(): { available: boolean; recheck: () => void } {
-  const [available, setAvailable] = useState(false);
-  const [asked, setAsked] = useState(0);
-  useEffect(() => {
-    let controller = new AbortController();
-    const ask = () => {
-      controller.abort();
-      controller = new AbortController();
-      const current = controller;
-      void onlinePaymentsAvailable(current.signal).then((answer) => {
-        if (!current.signal.aborted) setAvailable(answer);
-      });
-    };
-    ask();
-    window.addEventListener('focus', ask);
-    return () => {
-      window.removeEventListener('focus', ask);
-      controller.abort();
-    };
-  }, [asked]);
-  return { available, recheck: useCallback(() => setAsked((n) => n + 1), []) };
-}
 
 type QuickActionProps = { icon: IconInput; title: string; subtitle: string; disabled?: boolean; onClick: () => void };
 
