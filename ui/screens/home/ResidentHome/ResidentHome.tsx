@@ -31,7 +31,7 @@ import {
   type HomeSummary,
 } from '../../../domain/residentHome/residentHome';
 import { loadHomeBills, loadHomeSummary } from '../../../domain/residentHome/residentHomeCalls';
-import { PaperlessCard } from '../_PaperlessCard';
+import { PaperlessHomeCard } from '../_PaperlessHomeCard';
 import { BillBreakdownSheet } from './BillBreakdownSheet';
 import './residentHome.css';
 
@@ -228,7 +228,7 @@ export function ResidentHome() {
             <QuickAction icon="warning" title="Sesizare" subtitle="Raportezi o defecțiune în bloc" onClick={() => void navigate('/maintenance')} />
           </div>
         </Panel>
-        <PaperlessCard latestBill={latestBill} />
+        <PaperlessHomeCard latestBill={latestBill} />
         {figures}
         {months}
       </div>

@@ -6,7 +6,7 @@ import { AuthState } from '../../core/AuthState';
 import { installHeldFetch, type HeldRequest } from '../../core/testing/heldFetch';
 import { PROMO_STORAGE_KEY } from '../../domain/paperless/paperless';
 import { ToastStack } from '../../kit/ToastStack';
-import { PaperlessCard } from './_PaperlessCard';
+import { PaperlessHomeCard } from './_PaperlessHomeCard';
 
 let tenants = 0;
 
@@ -20,7 +20,7 @@ function start(rows: unknown[], put: (request: HeldRequest) => void = (request) 
 function show(latestBill: { id: number; periodLabel: string } | null = null) {
   render(
     <MemoryRouter>
-      <PaperlessCard latestBill={latestBill} />
+      <PaperlessHomeCard latestBill={latestBill} />
       <ToastStack />
     </MemoryRouter>,
   );
@@ -33,7 +33,7 @@ afterEach(() => {
 
 const onPaper = [{ apartment_id: 11, number: '12', paperless_slips: false }];
 
-describe('the paper-slip card', () => {
+describe('the paper-slip home card', () => {
   it('offers the latest slip when the apartment is online only', async () => {
     start([{ apartment_id: 11, number: '12', paperless_slips: true }]);
     show({ id: 5, periodLabel: 'Martie 2026' });

@@ -1,69 +1,47 @@
-import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { useMemo, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { Button } from '../../kit/Button';
-import { ConfirmDialog } from '../../kit/ConfirmDialog';
 import { IconButton } from '../../kit/IconButton';
-import { toast } from '../../kit/toast';
-import { handOffPdf } from '../../core/handOffPdf';
-import { useAuthState } from '../../core/useAuthState';
-import { loadBillPdf } from '../../domain/bills/billCalls';
-import { currentPaperlessRow, dismissPromo, paperlessCardMode, promoDismissed, slipFileName } from '../../domain/paperless/paperless';
-import { loadPaperless, paperlessStore, setPaperless } from '../../domain/paperless/paperlessStore';
-import './_paperlessCard.css';
+import { currentPaperlessRow, dismissPromo, paperlessCardMode, promoDismissed } from '../../domain/paperless/paperless';
+import { PaperlessConfirm } from '../../domain/paperless/PaperlessConfirm';
+import { downloadSlip } from '../../domain/paperless/slipActions';
+import { usePaperless } from '../../domain/paperless/usePaperless';
+import './_paperlessHomeCard.css';
 
 export interface LatestBill {
   id: number;
   periodLabel: string;
 }
 
-export type PaperlessCardProps = {
+export type PaperlessHomeCardProps = {
   /** The newest bill of the apartment, whose slip the card downloads; null before the first list. */
   latestBill: LatestBill | null;
 };
 
 /** The paper-slip choice on a resident's home: the slip when it is online only, else the offer to stop the paper. */
-export function PaperlessCard({ latestBill }: PaperlessCardProps) {
-  const { tenantId, apartmentId } = useAuthState();
-  const state = useSyncExternalStore(paperlessStore.subscribe, paperlessStore.getSnapshot);
+export function PaperlessHomeCard({ latestBill }: PaperlessHomeCardProps) {
+  const { rows, busy, tenantId, apartmentId } = usePaperless();
   const navigate = useNavigate();
   const [dismissals, setDismissals] = useState(0);
-  // Read again on every association switch and after a dismissal; the memory is per association.
+  // Read again on every association switch and after a dismissal: the memory is per association.
   const dismissed = useMemo(() => dismissals >= 0 && promoDismissed(tenantId), [tenantId, dismissals]);
   const [confirming, setConfirming] = useState(false);
   const [downloading, setDownloading] = useState(false);
 
-  useEffect(() => {
-    void loadPaperless();
-  }, [tenantId]);
-
-  const rows = state.tenantId === tenantId ? (state.rows ?? []) : [];
   const current = currentPaperlessRow(rows, apartmentId);
   const mode = paperlessCardMode(rows, current, dismissed);
-  const busy = current !== null && state.busy.has(current.apartmentId);
+  const changing = current !== null && busy.has(current.apartmentId);
 
   const download = async () => {
     if (!latestBill) return;
     setDownloading(true);
-    try {
-      await handOffPdf(await loadBillPdf(latestBill.id), slipFileName(latestBill.id, latestBill.periodLabel));
-    } catch (error) {
-      toast.error(error, 'Nu am putut descărca fluturașul');
-    } finally {
-      setDownloading(false);
-    }
+    await downloadSlip(latestBill.id, latestBill.periodLabel);
+    setDownloading(false);
   };
 
   const activate = () => {
     if (current) setConfirming(true);
     else void navigate('/profile?tab=slips');
-  };
-
-  const confirm = async () => {
-    if (!current) return;
-    if (await setPaperless([current.apartmentId], true)) {
-      toast.ok('Fluturașul rămâne doar online', `Apartamentul ${current.number}`);
-      setConfirming(false);
-    }
   };
 
   const dismiss = () => {
@@ -98,22 +76,12 @@ export function PaperlessCard({ latestBill }: PaperlessCardProps) {
         </p>
       </div>
       <div className="paperless-card__actions">
-        <Button variant="primary" icon="document" loading={busy} onClick={activate}>
+        <Button variant="primary" icon="document" loading={changing} onClick={activate}>
           Activează fluturașul online
         </Button>
         <IconButton icon="x" label="Nu acum" variant="ghost" onClick={dismiss} />
       </div>
-      {current && (
-        <ConfirmDialog
-          open={confirming}
-          title="Fluturașul doar online?"
-          message={`Apartamentul ${current.number} nu va mai fi inclus în fluturașii tipăriți. Fluturașul lunii îl găsești în Facturi și pe Acasă, iar opțiunea se schimbă oricând din Setările mele → Fluturași.`}
-          confirmLabel="Activează"
-          busy={busy}
-          onConfirm={() => void confirm()}
-          onClose={() => setConfirming(false)}
-        />
-      )}
+      {current && <PaperlessConfirm row={current} open={confirming} busy={changing} onClose={() => setConfirming(false)} />}
     </section>
   );
 }
