@@ -9,19 +9,22 @@ import './paperless.css';
 export type PaperlessBillNoteProps = {
   /** The bill's apartment number; the note shows only for one of the user's own apartments. */
   number: string;
+  /** Numbers repeat across staircases: the apartment's id, when the bill has it, picks the right one. */
+  apartmentId?: number | null;
   bill: { id: number; periodLabel: string };
 };
 
-function rowOf(rows: readonly PaperlessRow[], number: string): PaperlessRow | null {
+function rowOf(rows: readonly PaperlessRow[], number: string, apartmentId: number | null): PaperlessRow | null {
+  if (apartmentId !== null) return rows.find((row) => row.apartmentId === apartmentId) ?? null;
   return rows.find((row) => row.number === number) ?? null;
 }
 
 /** On a bill: the slip is online only (and here it is), or it could be. */
-export function PaperlessBillNote({ number, bill }: PaperlessBillNoteProps) {
+export function PaperlessBillNote({ number, apartmentId = null, bill }: PaperlessBillNoteProps) {
   const { rows, busy } = usePaperless();
   const [confirming, setConfirming] = useState(false);
   const [downloading, setDownloading] = useState(false);
-  const row = rowOf(rows, number);
+  const row = rowOf(rows, number, apartmentId);
   if (!row) return null;
 
   const download = async () => {
