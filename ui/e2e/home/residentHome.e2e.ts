@@ -28,7 +28,7 @@ describe('the resident home', () => {
     expect(bani(await card('Rest de plată').innerText())).toBe(Math.round(Number(figures.current_balance ?? 0) * 100));
     expect(Number(await card('Liste neplătite').innerText())).toBe(Math.max(0, Math.round(Number(figures.unpaid_bills_count ?? 0))));
     expect(await page.locator('.page-header__subtitle').innerText()).toMatch(/ · apartamentul \S+$/);
-    await page.getByText('Transmite indexul', { exact: true }).waitFor();
+    await page.getByRole('button', { name: /^Transmite indexul Scris/ }).waitFor();
     // The demo association takes no card payments: nothing offers one.
     expect(await page.getByText('Plătește online', { exact: true }).count()).toBe(0);
     await months(page).getByRole('button').first().waitFor();
@@ -65,6 +65,21 @@ describe('the resident home', () => {
     expect(await sheet.getByText('Deja plătit').count()).toBe(paid > 0 ? 1 : 0);
     await page.keyboard.press('Escape');
     await sheet.waitFor({ state: 'detached' });
+    await page.context().close();
+  });
+
+  it('stops the printed slip of the selected apartment from the home card', async () => {
+    const page = await open();
+    const summary = page.waitForResponse((response) => new URL(response.url()).pathname.endsWith('/dashboard'));
+    await page.reload();
+    const apartment = Number(new URL((await summary).url()).searchParams.get('apartment_id'));
+    await peers.service.sql(`UPDATE apartments SET paperless_slips = 0 WHERE id = ${apartment}`);
+    await page.reload();
+    await page.getByRole('button', { name: /Activează fluturașul online/ }).click();
+    await page.getByRole('dialog', { name: 'Fluturașul doar online?' }).getByRole('button', { name: 'Activează' }).click();
+    await page.getByRole('region', { name: 'Fluturașul tău e doar online' }).waitFor();
+    await page.getByText('Fluturașul rămâne doar online').waitFor();
+    expect((await peers.service.sql(`SELECT paperless_slips FROM apartments WHERE id = ${apartment}`)).trim()).toBe('1');
     await page.context().close();
   });
 });
