@@ -25,7 +25,7 @@ describe('the due card', () => {
     expect(dueHint(days)).toEqual({ hint, tone });
   });
 
-  const bill = (due: string | null, amount: string) => toHomeBill({ id: 1, due_date: due, payable_amount: amount });
+  const bill = (due: string | null, amount: string, status = 'sent') => toHomeBill({ id: 1, due_date: due, payable_amount: amount, status });
 
   it('takes the earliest due date of the bills still owing, and its hint', () => {
     const bills = [bill('2026-03-10', '100.00'), bill('2026-03-05T00:00:00Z', '50.00'), bill('2026-03-01', '0.00'), bill(null, '9.00')];
@@ -33,8 +33,12 @@ describe('the due card', () => {
     expect(dueReading(bills, days)).toEqual({ date: '2026-03-05', hint: 'restantă de 3 zile', tone: 'danger' });
   });
 
-  it('has none when every bill is settled or undated', () => {
-    expect(dueReading([bill('2026-03-01', '0.004'), bill(null, '5')])).toEqual({ date: null, hint: 'nicio scadență încă', tone: 'neutral' });
+  it('has none when every bill is settled, undated or carried into a later list', () => {
+    expect(dueReading([bill('2026-03-01', '0.004'), bill(null, '5'), bill('2026-02-01', '121.89', 'carried_forward')])).toEqual({
+      date: null,
+      hint: 'nicio scadență încă',
+      tone: 'neutral',
+    });
   });
 });
 

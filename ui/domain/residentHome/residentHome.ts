@@ -95,11 +95,14 @@ export function homeBillPill(bill: HomeBill): Pill {
   return { label: billStatusLabel(key), tone: billStatusTone(key) };
 }
 
-/** The earliest due date among bills still owing something; ISO dates compare as text. */
+/**
+ * The earliest due date among bills still owing something; ISO dates compare as text. A carried-forward bill keeps
+ * its old amount, but that rest is paid on the later list: its past due date would read as a debt already moved.
+ */
 export function earliestDue(bills: readonly HomeBill[]): string | null {
   let earliest: string | null = null;
   for (const bill of bills) {
-    if (bill.dueDate === null || !owes(bill.amount)) continue;
+    if (bill.dueDate === null || !owes(bill.amount) || bill.status === 'carried_forward') continue;
     const day = bill.dueDate.slice(0, 10);
     if (earliest === null || day < earliest) earliest = day;
   }
