@@ -22,6 +22,7 @@ export const APPLICATION_SCREENS: Readonly<Record<string, ReactElement>> = {
   '/admin/providers': lazyScreen(() => import('../screens/suppliers/ProviderInvoices/ProviderInvoices'), 'ProviderInvoices'),
   '/finance/cash-register': lazyScreen(() => import('../screens/collections/CashRegister/CashRegister'), 'CashRegister'),
   '/finance/income': lazyScreen(() => import('../screens/collections/Income/Income'), 'Income'),
+  '/resident-home': lazyScreen(() => import('../screens/home/ResidentHome/ResidentHome'), 'ResidentHome'),
 };
 
 export function hasScreen(path: string): boolean {

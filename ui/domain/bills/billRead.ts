@@ -1,5 +1,6 @@
 import { periodLabel } from '../../core/dates';
 import { toNumber } from '../../core/format';
+import type { Tone } from '../../kit/tone';
 import { toBani } from '../distribution/distributionTypes';
 
 export type BillStatus =
@@ -24,6 +25,23 @@ export const BILL_STATUS_LABELS: Readonly<Record<BillStatus, string>> = {
   carried_forward: 'Reportată',
   processing: 'Plată în procesare',
 };
+
+/** The tone of a bill's status pill where a resident reads it; an unknown status stays neutral. */
+export const BILL_STATUS_TONES: Readonly<Record<BillStatus, Tone>> = {
+  generated: 'neutral',
+  sent: 'info',
+  open: 'neutral',
+  partial: 'warn',
+  partially_paid: 'warn',
+  overdue: 'danger',
+  paid: 'ok',
+  carried_forward: 'neutral',
+  processing: 'info',
+};
+
+export function billStatusTone(status: string): Tone {
+  return (BILL_STATUS_TONES as Record<string, Tone>)[status] ?? 'neutral';
+}
 
 const COLLECTABLE: ReadonlySet<string> = new Set(['generated', 'sent', 'open', 'partial', 'partially_paid', 'overdue']);
 

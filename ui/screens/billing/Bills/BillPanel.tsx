@@ -14,6 +14,7 @@ import { pluralRo } from '../../../core/plural';
 import { loadBill, loadBillPdf } from '../../../domain/bills/billCalls';
 import { METHOD_LABELS, type Bill, type BillLine } from '../../../domain/bills/billRead';
 import { billPdfFileName, hasRest, overdueDaysText, toBillRow, todayIso, totalCheck } from '../../../domain/bills/billRows';
+import { PaperlessBillNote } from '../../../domain/paperless/PaperlessBillNote';
 import { statusTone } from './billColumns';
 
 export type BillPanelProps = {
@@ -152,6 +153,7 @@ export function BillPanel({ bill: listed, canViewAll, signedIn, onClose }: BillP
           </div>
         </dl>
         {lateDays > 0 && <p className="bill-panel__late">{overdueDaysText(lateDays)}</p>}
+        {signedIn && apartment && <PaperlessBillNote number={apartment.number} apartmentId={apartment.id} bill={{ id: bill.id, periodLabel: bill.periodLabel }} />}
 
         <section aria-label="Cum se face totalul">
           <h3 className="bill-panel__title">Cum se face totalul</h3>

@@ -17,8 +17,9 @@ import { pluralRo } from '../../../core/plural';
 import { compareApartmentNumbers } from '../../../core/text';
 import { useAuthState } from '../../../core/useAuthState';
 import { useModuleAccess } from '../../../core/useModuleAccess';
-import { BILL_PAGE_SIZE, loadApartmentChoices, onlinePaymentsAvailable, type BillQuery } from '../../../domain/bills/billCalls';
+import { BILL_PAGE_SIZE, loadApartmentChoices, type BillQuery } from '../../../domain/bills/billCalls';
 import { BILL_STATUS_LABELS, STATUS_FILTER } from '../../../domain/bills/billRead';
+import { useOnlinePayments } from '../../../domain/bills/useOnlinePayments';
 import {
   apartmentChoiceLabel,
   apartmentChoicesOfBills,
@@ -46,28 +47,6 @@ const NO_FILTERS: BillQuery = { year: null, month: null, apartmentId: null, stat
 
 const lei = (bani: number) => formatLei(bani / 100);
 const inList = (n: number) => pluralRo(n, 'apartament în listă', 'apartamente în listă', 'de apartamente în listă');
-
-function useOnlinePayments(): boolean {
-  const [available, setAvailable] = useState(false);
-  useEffect(() => {
-    let controller = new AbortController();
-    const ask = () => {
-      controller.abort();
-      controller = new AbortController();
-      const current = controller;
-      void onlinePaymentsAvailable(current.signal).then((answer) => {
-        if (!current.signal.aborted) setAvailable(answer);
-      });
-    };
-    ask();
-    window.addEventListener('focus', ask);
-    return () => {
-      window.removeEventListener('focus', ask);
-      controller.abort();
-    };
-  }, []);
-  return available;
-}
 
 function useApartmentChoices(canViewAll: boolean): ApartmentChoice[] | null {
   const auth = useAuthState();
@@ -98,7 +77,7 @@ export function Bills() {
   const list = useBillList(query, can('bills.view'));
   // Whoever the service refuses the association-wide list is treated as a user without the permission.
   const canViewAll = can('bills.view') && !list.ownOnly;
-  const online = useOnlinePayments();
+  const online = useOnlinePayments().available;
   const servedApartments = useApartmentChoices(canViewAll);
 
   const [searchText, setSearchText] = useState('');
