@@ -12,6 +12,7 @@ export type BillStatus =
   | 'overdue'
   | 'paid'
   | 'carried_forward'
+  | 'cancelled'
   | 'processing';
 
 export const BILL_STATUS_LABELS: Readonly<Record<BillStatus, string>> = {
@@ -23,6 +24,7 @@ export const BILL_STATUS_LABELS: Readonly<Record<BillStatus, string>> = {
   overdue: 'Restantă',
   paid: 'Plătită',
   carried_forward: 'Reportată',
+  cancelled: 'Anulată',
   processing: 'Plată în procesare',
 };
 
@@ -36,6 +38,7 @@ export const BILL_STATUS_TONES: Readonly<Record<BillStatus, Tone>> = {
   overdue: 'danger',
   paid: 'ok',
   carried_forward: 'neutral',
+  cancelled: 'neutral',
   processing: 'info',
 };
 

@@ -37,22 +37,6 @@ export function orderedFunds(funds: Readonly<Record<string, number>>): { key: st
     .map(([key, amount]) => ({ key, label: fundLabel(key), amount }));
 }
 
-const BILL_STATUSES: Readonly<Record<string, { label: string; tone: Tone }>> = {
-  generated: { label: 'Generată', tone: 'neutral' },
-  sent: { label: 'Trimisă', tone: 'info' },
-  open: { label: 'Deschisă', tone: 'neutral' },
-  partial: { label: 'Parțial plătită', tone: 'warn' },
-  partially_paid: { label: 'Parțial plătită', tone: 'warn' },
-  overdue: { label: 'Restantă', tone: 'danger' },
-  paid: { label: 'Plătită', tone: 'ok' },
-  carried_forward: { label: 'Reportată', tone: 'neutral' },
-  cancelled: { label: 'Anulată', tone: 'neutral' },
-};
-
-export function billStatus(status: string): { label: string; tone: Tone } {
-  return BILL_STATUSES[status] ?? { label: status, tone: 'neutral' };
-}
-
 const PAYMENT_METHODS: Readonly<Record<string, string>> = {
   cash: 'Numerar',
   bank_transfer: 'Transfer bancar',

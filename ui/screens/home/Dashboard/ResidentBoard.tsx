@@ -9,14 +9,20 @@ import { StatCard } from '../../../kit/StatCard';
 import { StatusPill } from '../../../kit/StatusPill';
 import type { ApartmentHistory, ResidentDashboard } from '../../../domain/dashboard/residentRead';
 import { loadApartmentHistory } from '../../../domain/dashboard/dashboardCalls';
-import { billStatus, paymentMethodLabel } from '../../../domain/dashboard/dashboardLabels';
+import { billStatusLabel, billStatusTone } from '../../../domain/bills/billRead';
+import { paymentMethodLabel } from '../../../domain/dashboard/dashboardLabels';
+import { PaperlessHomeCard } from '../_PaperlessHomeCard';
 import { AnalysisPanel } from './AnalysisPanel';
 import { useBoardResource } from './useBoardResource';
 
 export function ResidentBoard({ board, apartmentId, refreshes }: { board: ResidentDashboard; apartmentId: string | null; refreshes: number }) {
   const nothingYet = board.recentBills.length === 0 && board.recentPayments.length === 0;
+  const latest = board.recentBills[0];
+  const latestId = Number(latest?.id);
+  const latestBill = latest !== undefined && Number.isInteger(latestId) && latestId > 0 ? { id: latestId, periodLabel: latest.periodLabel } : null;
   return (
     <div className="dashboard">
+      <PaperlessHomeCard latestBill={latestBill} />
       <Section title="Apartamentul tău">
         <Grid min={190}>
           <StatCard
@@ -43,15 +49,14 @@ export function ResidentBoard({ board, apartmentId, refreshes }: { board: Reside
             ) : (
               <ul className="dashboard-rows">
                 {board.recentBills.map((bill, index) => {
-                  const status = billStatus(bill.status);
                   return (
                     <li key={`${bill.id}-${index}`}>
                       <span className="dashboard-rows__main">
                         <span className="dashboard-rows__title">{bill.periodLabel}</span>
                         {bill.dueDate !== '' && <span className="dashboard-rows__detail">scadentă {formatDate(bill.dueDate)}</span>}
                       </span>
-                      <StatusPill size="sm" tone={status.tone}>
-                        {status.label}
+                      <StatusPill size="sm" tone={billStatusTone(bill.status)}>
+                        {billStatusLabel(bill.status)}
                       </StatusPill>
                       <span className="dashboard-rows__amount">{formatLei(bill.amount)}</span>
                     </li>
