@@ -132,9 +132,9 @@ export function saveTemplate(
 export function removeTemplate(tenantId: string | null | undefined, name: string, store: PrintStore | null = localStore()): void {
   const tenant = tenantOf(tenantId);
   if (!tenant) return;
-  const templates = templateMap(tenant, store);
-  if (!(name in templates)) return;
-  delete templates[name];
+  const stored = templateMap(tenant, store);
+  if (!(name in stored)) return;
+  const templates = Object.fromEntries(Object.entries(stored).filter(([key]) => key !== name));
   // An empty object left behind would outlive every template the user made.
   if (Object.keys(templates).length === 0) remove(templatesKey(tenant), store);
   else write(templatesKey(tenant), templates, store);
@@ -171,9 +171,12 @@ export function saveSignature(
 ): SignatureSave {
   const tenant = tenantOf(tenantId);
   if (!tenant || !store) return { ok: false, message: SIGNATURE_NOT_SAVED };
-  const signatures = loadSignatures(tenant, store);
-  if (dataUrl) signatures[role] = dataUrl;
-  else delete signatures[role];
+  const before = loadSignatures(tenant, store);
+  const signatures: Signatures = {};
+  for (const each of SIGNATURE_ROLES) {
+    const value = each === role ? dataUrl : before[each];
+    if (value) signatures[each] = value;
+  }
   try {
     if (Object.keys(signatures).length === 0) store.removeItem(signaturesKey(tenant));
     else store.setItem(signaturesKey(tenant), JSON.stringify(signatures));
