@@ -77,6 +77,9 @@ export function OfficialTab({ period }: { period: Period }) {
           <h3 className="print-official__heading">Variantă</h3>
           <ChoiceCards label="Variantă" choices={OFFICIAL_VARIANTS} value={variant} onChange={setVariant} />
         </section>
+        <p className="print-official__note">{OFFICIAL_NOTE}</p>
+      </div>
+      <div className="print-official__main">
         <div className="print-official__actions">
           <Button variant="primary" icon="download" disabled={!current || busy !== null} loading={busy === 'save'} onClick={() => current && void save(current)}>
             {saveLabel}
@@ -88,17 +91,16 @@ export function OfficialTab({ period }: { period: Period }) {
             Reîncarcă
           </Button>
         </div>
-        <p className="print-official__note">{OFFICIAL_NOTE}</p>
-      </div>
-      <div className="print-official__viewer">
-        <PdfViewer
-          bytes={pdf.data?.bytes ?? null}
-          loading={pdf.loading}
-          filename={fileName}
-          error={pdf.error ? 'Nu am putut încărca documentul' : undefined}
-          errorDescription={pdf.error ? officialPdfError(pdf.error) : undefined}
-          onRetry={pdf.restart}
-        />
+        <div className="print-official__viewer">
+          <PdfViewer
+            bytes={pdf.data?.bytes ?? null}
+            loading={pdf.loading}
+            filename={fileName}
+            error={pdf.error ? 'Nu am putut încărca documentul' : undefined}
+            errorDescription={pdf.error ? officialPdfError(pdf.error) : undefined}
+            onRetry={pdf.restart}
+          />
+        </div>
       </div>
     </div>
   );
