@@ -42,6 +42,7 @@ import { ConventionSheet } from './ConventionSheet';
 import { DeleteBillsDialog } from './DeleteBillsDialog';
 import { InvoicesPanel } from './InvoicesPanel';
 import { PreviewPanel } from './PreviewPanel';
+import { PrintPanel } from './PrintPanel/PrintPanel';
 import { StaffPanel } from './StaffPanel';
 import { useBillPreview } from './useBillPreview';
 import './generateBills.css';
@@ -77,6 +78,7 @@ export function GenerateBills() {
   const [busy, setBusy] = useState<'generate' | 'delete' | null>(null);
   const [confirmingRegeneration, setConfirmingRegeneration] = useState(false);
   const [deleting, setDeleting] = useState(false);
+  const [printing, setPrinting] = useState(false);
 
   const data = month.data && samePeriod(month.data.period, period) ? month.data : undefined;
   // A quiet reload keeps the last answer, so the checks do not flicker while another write reloads them.
@@ -194,6 +196,9 @@ export function GenerateBills() {
             <PeriodPicker size="sm" period={period} years={recentYears(period.year, { back: 4 })} onChange={changePeriod} />
             <Button variant="ghost" icon="refresh" onClick={reloadMonth}>
               Reîncarcă
+            </Button>
+            <Button icon="document" onClick={() => setPrinting(true)}>
+              Tipărire și PDF
             </Button>
           </>
         }
@@ -323,6 +328,7 @@ export function GenerateBills() {
       {deleting && (
         <DeleteBillsDialog count={billCount} monthLower={monthLower} busy={busy === 'delete'} onConfirm={() => void removeBills()} onClose={() => setDeleting(false)} />
       )}
+      {printing && <PrintPanel period={period} onClose={() => setPrinting(false)} />}
       {conventionPreset && (
         <ConventionSheet
           preset={conventionPreset}
