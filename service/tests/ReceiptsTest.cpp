@@ -1,4 +1,5 @@
 #include "receipts/AmountInWords.h"
+#include "support/PdfText.h"
 #include "support/ServiceFixture.h"
 
 #include <set>
@@ -287,6 +288,48 @@ TEST_F(ReceiptsTest, CancellingReversesEveryEffect)
         "/api/v1/receipts/" + std::to_string(second.json["data"]["id"].get<std::int64_t>()) + "/cancel", Json::object(),
         reader);
     EXPECT_EQ(refused.status, 403) << refused.body;
+}
+
+TEST_F(ReceiptsTest, ThePdfShowsTheReceiptAndCrossesACancelledOne)
+{
+    generate_march();
+    auto body = receipt_body(m_first,
+        { { { "category", "intretinere" }, { "amount", "45.50" } }, { { "category", "alte" }, { "amount", 4 } } });
+    // Markup characters and an old cedilla letter are part of the name, not instructions.
+    body["payer_name"] = "Ştefan <b>Ionescu</b> & fiii";
+    auto issued = issue(body);
+    ASSERT_EQ(issued.status, 201) << issued.body;
+    auto const receipt = issued.json["data"];
+    auto const path = "/api/v1/receipts/" + std::to_string(receipt["id"].get<std::int64_t>()) + "/pdf";
+    auto const number = receipt["receipt_number"].get<std::string>();
+
+    auto reply = m_client->get(path, m_admin);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.header("Content-Type"), "application/pdf");
+    EXPECT_EQ(reply.header("Content-Disposition"), "attachment; filename=\"chitanta_" + number + ".pdf\"");
+    auto const text = pdf_text(m_dir, reply.body);
+    for (auto const& expected : { std::string("Asociația Chitanțe"), std::string("CHITANȚĂ"), "Nr. " + number,
+             std::string("Am primit de la Ştefan <b>Ionescu</b> & fiii"), std::string("Apartamentul 1 · scara Scara 1"),
+             std::string("49,50 lei"), std::string("adică patruzeci și nouă de lei și cincizeci de bani"),
+             std::string("Plată întreținere"), std::string("Întreținere"), std::string("45,50 lei"),
+             std::string("Alte"), std::string("Numerar"), std::string("Casier") })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("ANULATĂ"), std::string::npos);
+    EXPECT_EQ(occurrences(text, "\f"), 1U) << "one page";
+
+    ASSERT_EQ(
+        m_client->post(path.substr(0, path.size() - 4) + "/cancel", { { "cancelled_reason", "Sumă greșită" } }, m_admin)
+            .status,
+        200);
+    auto const cancelled = pdf_text(m_dir, m_client->get(path, m_admin).body);
+    EXPECT_NE(cancelled.find("ANULATĂ"), std::string::npos) << cancelled;
+    EXPECT_NE(cancelled.find("Sumă greșită"), std::string::npos) << cancelled;
+
+    // Another association's receipt is unknown there; a member who may not read receipts is refused.
+    auto const other = add_tenant("Asociația Vecină");
+    EXPECT_EQ(m_client->get(path, auth(member_token(other, "admin"), other)).status, 404);
+    EXPECT_EQ(m_client->get("/api/v1/receipts/999999/pdf", m_admin).status, 404);
+    EXPECT_EQ(m_client->get(path, auth(member_token(m_tenant, "resident"), m_tenant)).status, 403);
 }
 
 TEST_F(ReceiptsTest, CancellingAPaymentOfACarriedBillRaisesTheArrearsCarried)
