@@ -446,6 +446,47 @@ TEST_F(ReceiptsTest, PayingAnInvoiceFromTheCashNeverExceedsItsRest)
     EXPECT_EQ(pay("0.01").status, 422);
 }
 
+TEST_F(ReceiptsTest, TheInvoiceListFiltersWhatIsLeftToPay)
+{
+    // Beside the fixture's two unpaid invoices: one paid in part, one in full, one cancelled with nothing paid.
+    auto add = [&](std::string const& number, std::string const& paid, std::string const& status) {
+        return created("/api/v1/provider-invoices",
+            { { "provider_id", m_provider }, { "expense_category_id", m_water }, { "invoice_number", number },
+                { "year", 2026 }, { "month", 3 }, { "issue_date", "2026-03-05" }, { "amount_total", "50.00" },
+                { "amount_paid", paid }, { "status", status } });
+    };
+    add("PART 1", "20.00", "pending");
+    add("FULL 1", "50.00", "processed");
+    add("ANUL 1", "0", "cancelled");
+    auto numbers = [&](std::string const& query) {
+        auto reply = m_client->get("/api/v1/provider-invoices?per_page=200&" + query, m_admin);
+        std::set<std::string> found;
+        for (auto const& invoice : reply.json["data"])
+            found.insert(invoice["invoice_number"].get<std::string>());
+        return std::pair { reply.status, found };
+    };
+    struct Case {
+        std::string query;
+        int status;
+        std::set<std::string> numbers;
+    };
+    for (auto const& c : std::vector<Case> {
+             { "paid=0", 200, { "AN 1", "FR 1", "PART 1" } },
+             { "paid=1", 200, { "FULL 1" } },
+             { "", 200, { "AN 1", "FR 1", "PART 1", "FULL 1", "ANUL 1" } },
+             { "paid=2", 422, {} },
+             { "paid=da", 422, {} },
+             { "paid=-1", 422, {} },
+         }) {
+        auto const [status, found] = numbers(c.query);
+        EXPECT_EQ(status, c.status) << c.query;
+        if (c.status == 200)
+            EXPECT_EQ(found, c.numbers) << c.query;
+    }
+    auto const refused = m_client->get("/api/v1/provider-invoices?paid=x", m_admin);
+    EXPECT_TRUE(refused.json["errors"].contains("paid")) << refused.body;
+}
+
 TEST_F(ReceiptsTest, IncomeRecordsAndTheirSummary)
 {
     auto add = [&](Json body) { return m_client->post("/api/v1/income", body, m_admin); };
