@@ -108,16 +108,19 @@ TEST_F(PrintingTest, EachDocumentPrintsTheMonthWithItsTotalsAndTheWatermarkOnlyO
             EXPECT_EQ(reply.header("Content-Type"), "application/pdf");
             EXPECT_EQ(reply.header("Content-Disposition"),
                 "attachment; filename=\"" + c.file + (draft ? "_draft" : "") + ".pdf\"");
-            auto const text = pdf_text(m_dir, reply.body);
+            auto const text = flat(pdf_text(m_dir, reply.body));
             auto const pages = occurrences(text, "\f");
-            EXPECT_EQ(occurrences(text, "PENTRU VERIFICARE"), draft ? pages : 0U) << c.name << "\n" << text;
+            EXPECT_EQ(watermarks(pdf_text(m_dir, reply.body, "-raw"), "PENTRU VERIFICARE"), draft ? pages : 0U)
+                << c.name;
             EXPECT_NE(text.find("Asociația Ţărăncuța <&>"), std::string::npos) << c.name;
             EXPECT_NE(text.find(total), std::string::npos) << c.name << " grand total " << total << "\n" << text;
             for (auto const& expected : c.expected)
                 EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected << "\n" << text;
-            if (c.name == "cheltuieli")
-                for (auto const* owner : { "Ştefan & <i>Popa</i>", "Ana Ţurcanu", "Ioana Mățău" })
-                    EXPECT_EQ(occurrences(text, owner), 1U) << owner << "\n" << text;
+            if (c.name != "cheltuieli")
+                continue;
+            for (auto const* owner : { "Ştefan & <i>Popa</i>", "Ana Ţurcanu", "Ioana Mățău" }) {
+                EXPECT_EQ(occurrences(text, owner), 1U) << owner << "\n" << text;
+            }
         }
     }
 }
@@ -162,7 +165,7 @@ TEST_F(PrintingTest, ALongListRepeatsItsHeaderAndNumbersItsPages)
     auto const pages = occurrences(text, "\f");
     ASSERT_GT(pages, 1U) << text;
     EXPECT_EQ(occurrences(text, "Proprietar"), pages) << "the header on every page";
-    EXPECT_EQ(occurrences(text, "PENTRU VERIFICARE"), pages);
+    EXPECT_EQ(watermarks(pdf_text(m_dir, reply.body, "-raw"), "PENTRU VERIFICARE"), pages);
     EXPECT_NE(text.find("Pagina " + std::to_string(pages) + " / " + std::to_string(pages)), std::string::npos);
     for (int i = 4; i <= 90; ++i) {
         char owner[32];

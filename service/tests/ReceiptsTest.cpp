@@ -314,6 +314,7 @@ TEST_F(ReceiptsTest, ThePdfShowsTheReceiptAndCrossesACancelledOne)
              std::string("Plată întreținere"), std::string("Întreținere"), std::string("45,50 lei"),
              std::string("Alte"), std::string("Numerar"), std::string("Casier") })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(watermarks(pdf_text(m_dir, reply.body, "-raw"), "ANULATĂ"), 0U);
     EXPECT_EQ(text.find("ANULATĂ"), std::string::npos);
     EXPECT_EQ(occurrences(text, "\f"), 1U) << "one page";
 
@@ -321,8 +322,11 @@ TEST_F(ReceiptsTest, ThePdfShowsTheReceiptAndCrossesACancelledOne)
         m_client->post(path.substr(0, path.size() - 4) + "/cancel", { { "cancelled_reason", "Sumă greșită" } }, m_admin)
             .status,
         200);
-    auto const cancelled = pdf_text(m_dir, m_client->get(path, m_admin).body);
-    EXPECT_NE(cancelled.find("ANULATĂ"), std::string::npos) << cancelled;
+    auto const cancelled_pdf = m_client->get(path, m_admin).body;
+    auto const cancelled = pdf_text(m_dir, cancelled_pdf);
+    // Once across the page and once in the note under the amount.
+    EXPECT_EQ(watermarks(pdf_text(m_dir, cancelled_pdf, "-raw"), "ANULATĂ"), 2U);
+    EXPECT_NE(cancelled.find("ANULATĂ la "), std::string::npos) << cancelled;
     EXPECT_NE(cancelled.find("Sumă greșită"), std::string::npos) << cancelled;
 
     // Another association's receipt is unknown there; a member who may not read receipts is refused.
@@ -449,15 +453,16 @@ TEST_F(ReceiptsTest, PayingAnInvoiceFromTheCashNeverExceedsItsRest)
 TEST_F(ReceiptsTest, TheInvoiceListFiltersWhatIsLeftToPay)
 {
     // Beside the fixture's two unpaid invoices: one paid in part, one in full, one cancelled with nothing paid.
-    auto add = [&](std::string const& number, std::string const& paid, std::string const& status) {
-        return created("/api/v1/provider-invoices",
-            { { "provider_id", m_provider }, { "expense_category_id", m_water }, { "invoice_number", number },
-                { "year", 2026 }, { "month", 3 }, { "issue_date", "2026-03-05" }, { "amount_total", "50.00" },
-                { "amount_paid", paid }, { "status", status } });
-    };
-    add("PART 1", "20.00", "pending");
-    add("FULL 1", "50.00", "processed");
-    add("ANUL 1", "0", "cancelled");
+    auto add
+        = [&](std::string const& number, std::string const& total, std::string const& paid, std::string const& status) {
+              return created("/api/v1/provider-invoices",
+                  { { "provider_id", m_provider }, { "expense_category_id", m_water }, { "invoice_number", number },
+                      { "year", 2026 }, { "month", 3 }, { "issue_date", "2026-03-05" }, { "amount_total", total },
+                      { "amount_paid", paid }, { "status", status } });
+          };
+    add("PART 1", "50.00", "20.00", "pending");
+    add("FULL 1", "51.00", "51.00", "processed");
+    add("ANUL 1", "52.00", "0", "cancelled");
     auto numbers = [&](std::string const& query) {
         auto reply = m_client->get("/api/v1/provider-invoices?per_page=200&" + query, m_admin);
         std::set<std::string> found;
@@ -480,8 +485,9 @@ TEST_F(ReceiptsTest, TheInvoiceListFiltersWhatIsLeftToPay)
          }) {
         auto const [status, found] = numbers(c.query);
         EXPECT_EQ(status, c.status) << c.query;
-        if (c.status == 200)
+        if (c.status == 200) {
             EXPECT_EQ(found, c.numbers) << c.query;
+        }
     }
     auto const refused = m_client->get("/api/v1/provider-invoices?paid=x", m_admin);
     EXPECT_TRUE(refused.json["errors"].contains("paid")) << refused.body;

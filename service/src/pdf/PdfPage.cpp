@@ -21,9 +21,9 @@ cairo_status_t append_bytes(void* closure, unsigned char const* data, unsigned i
 }
 
 // A layout of plain text: markup characters in stored names are letters like any other.
-PangoLayout* plain_layout(cairo_t* cr, std::string_view content, TextStyle const& style)
+PangoLayout* plain_layout(PangoContext* context, std::string_view content, TextStyle const& style)
 {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoLayout* layout = pango_layout_new(context);
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, FONT_FAMILY);
     pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
@@ -48,6 +48,8 @@ struct PdfPage::State {
     cairo_surface_t* surface = nullptr;
     std::vector<cairo_surface_t*> pages; // recorded, written by finish()
     cairo_t* cr = nullptr; // draws on the last recorded page
+    // One text context for every page: making one per text is most of the cost of a long table.
+    PangoContext* text_context = nullptr;
     bool finished = false;
 
     void start_page()
@@ -60,10 +62,16 @@ struct PdfPage::State {
         cr = cairo_create(pages.back());
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
             throw std::runtime_error("Documentul PDF nu a putut fi început.");
+        if (!text_context)
+            text_context = pango_cairo_create_context(cr);
+        else
+            pango_cairo_update_context(cr, text_context);
     }
 
     ~State()
     {
+        if (text_context)
+            g_object_unref(text_context);
         if (cr)
             cairo_destroy(cr);
         for (auto* page : pages)
@@ -95,7 +103,7 @@ double PdfPage::height() const { return m_state->height; }
 double PdfPage::text(double x, double y, std::string_view content, TextStyle const& style)
 {
     auto* cr = m_state->cr;
-    PangoLayout* layout = plain_layout(cr, content, style);
+    PangoLayout* layout = plain_layout(m_state->text_context, content, style);
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
@@ -113,7 +121,7 @@ double PdfPage::text(double x, double y, std::string_view content, TextStyle con
 
 double PdfPage::measure(std::string_view content, TextStyle const& style)
 {
-    PangoLayout* layout = plain_layout(m_state->cr, content, style);
+    PangoLayout* layout = plain_layout(m_state->text_context, content, style);
     int width = 0;
     int height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
@@ -153,6 +161,7 @@ std::string PdfPage::finish()
     state.cr = nullptr;
 
     cairo_t* cr = cairo_create(state.surface);
+    PangoContext* context = pango_cairo_create_context(cr);
     auto const count = state.pages.size();
     for (std::size_t i = 0; i < count; ++i) {
         cairo_set_source_surface(cr, state.pages[i], 0, 0);
@@ -160,7 +169,7 @@ std::string PdfPage::finish()
         if (!state.setup.watermark.empty()) {
             // Across the page's diagonal, light enough to read the figures through it.
             PangoLayout* layout = plain_layout(
-                cr, state.setup.watermark, { .size = std::min(state.width, state.height) / 8, .bold = true });
+                context, state.setup.watermark, { .size = std::min(state.width, state.height) / 8, .bold = true });
             int width = 0;
             int height = 0;
             pango_layout_get_pixel_size(layout, &width, &height);
@@ -169,13 +178,14 @@ std::string PdfPage::finish()
             cairo_rotate(cr, -std::atan2(state.height, state.width));
             cairo_set_source_rgba(cr, 0.75, 0.1, 0.1, 0.18);
             cairo_move_to(cr, -width / 2.0, -height / 2.0);
+            pango_cairo_update_layout(cr, layout);
             pango_cairo_show_layout(cr, layout);
             cairo_restore(cr);
             g_object_unref(layout);
         }
         if (state.setup.page_numbers) {
             auto const label = "Pagina " + std::to_string(i + 1) + " / " + std::to_string(count);
-            PangoLayout* layout = plain_layout(cr, label, { .size = 7.5 });
+            PangoLayout* layout = plain_layout(context, label, { .size = 7.5 });
             int width = 0;
             int height = 0;
             pango_layout_get_pixel_size(layout, &width, &height);
@@ -186,6 +196,7 @@ std::string PdfPage::finish()
         }
         cairo_show_page(cr);
     }
+    g_object_unref(context);
     cairo_destroy(cr);
     cairo_surface_finish(state.surface);
     auto const status = cairo_surface_status(state.surface);

@@ -65,7 +65,7 @@ std::string expense_list_pdf(MonthSheet const& sheet, PrintVariant variant)
     // Fixed columns first; the money columns share what is left, and the text shrinks with them.
     double const usable = page.width() - 2 * PdfPage::MARGIN;
     std::vector<TableColumn> columns { { "Ap.", 26, Align::Left }, { "Proprietar", 78, Align::Left, true },
-        { "Pers.", 22, Align::Right } };
+        { "Pers.", 26, Align::Right } };
     std::size_t const money_columns = sheet.columns.size() + 6;
     double fixed = 0;
     for (auto const& column : columns)
