@@ -36,7 +36,8 @@ printing::MonthSheet sheet()
                 .number = std::to_string(a + 1),
                 .owner = "Proprietar Ștefănescu " + std::to_string(s * 100 + a),
                 .type = "apartment",
-                .persons = 1 + a % 4 };
+                .persons = 1 + a % 4,
+                .by_column = {} };
             for (int c = 0; c < COLUMNS; ++c)
                 apartment.by_column.push_back(1'000 + (a * 37 + c * 101) % 9'000);
             for (auto const amount : apartment.by_column)

@@ -59,11 +59,12 @@ void document_pdf(TenantRequest& call, Response& response, OfficialDocument cons
 void register_printing_routes(routes::RouteRegistry& registry, app::ServiceContext&)
 {
     using routes::Access;
-    for (auto const& document : DOCUMENTS)
+    for (auto const& document : DOCUMENTS) {
         registry.declare({ "GET", std::string("/api/v1/bills/") + document.path_name + "-pdf", BILLS_MODULE,
             Access::read(), tenancy::TenantHandler([&document](TenantRequest& call, Response& response) {
                 document_pdf(call, response, document);
             }) });
+    }
 }
 
 }
