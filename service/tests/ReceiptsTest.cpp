@@ -309,7 +309,7 @@ TEST_F(ReceiptsTest, ThePdfShowsTheReceiptAndCrossesACancelledOne)
     EXPECT_EQ(reply.header("Content-Disposition"), "attachment; filename=\"chitanta_" + number + ".pdf\"");
     auto const text = pdf_text(m_dir, reply.body);
     for (auto const& expected : { std::string("Asociația Chitanțe"), std::string("CHITANȚĂ"), "Nr. " + number,
-             std::string("Am primit de la Ştefan <b>Ionescu</b> & fiii"), std::string("Apartamentul 1 · scara Scara 1"),
+             std::string("Am primit de la Ştefan <b>Ionescu</b> & fiii"), std::string("Apartamentul 1 · Scara 1"),
              std::string("49,50 lei"), std::string("adică patruzeci și nouă de lei și cincizeci de bani"),
              std::string("Plată întreținere"), std::string("Întreținere"), std::string("45,50 lei"),
              std::string("Alte"), std::string("Numerar"), std::string("Casier") })

@@ -439,9 +439,13 @@ void receipt_pdf_file(TenantRequest& call, Response& response)
     receipt.cancelled = stmt.text(7) == "cancelled";
     receipt.cancelled_at = optional_text(8);
     receipt.cancelled_reason = optional_text(9);
-    if (!stmt.is_null(10))
-        receipt.apartment
-            = "Apartamentul " + stmt.text(10) + (stmt.is_null(11) ? std::string() : " · scara " + stmt.text(11));
+    if (!stmt.is_null(10)) {
+        receipt.apartment = "Apartamentul " + stmt.text(10);
+        // Staircases are mostly named "Scara 1"; a bare "1" still reads as a staircase.
+        if (auto const staircase = stmt.is_null(11) ? std::string() : stmt.text(11); !staircase.empty())
+            receipt.apartment
+                += (staircase.starts_with("Scara") || staircase.starts_with("scara") ? " · " : " · scara ") + staircase;
+    }
     receipt.association = stmt.text(12);
 
     // The association keeps no address of its own: its buildings' addresses stand for it.
