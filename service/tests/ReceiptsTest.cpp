@@ -1,4 +1,5 @@
 #include "receipts/AmountInWords.h"
+#include "support/PdfText.h"
 #include "support/ServiceFixture.h"
 
 #include <set>
@@ -289,6 +290,52 @@ TEST_F(ReceiptsTest, CancellingReversesEveryEffect)
     EXPECT_EQ(refused.status, 403) << refused.body;
 }
 
+TEST_F(ReceiptsTest, ThePdfShowsTheReceiptAndCrossesACancelledOne)
+{
+    generate_march();
+    auto body = receipt_body(m_first,
+        { { { "category", "intretinere" }, { "amount", "45.50" } }, { { "category", "alte" }, { "amount", 4 } } });
+    // Markup characters and an old cedilla letter are part of the name, not instructions.
+    body["payer_name"] = "Ştefan <b>Ionescu</b> & fiii";
+    auto issued = issue(body);
+    ASSERT_EQ(issued.status, 201) << issued.body;
+    auto const receipt = issued.json["data"];
+    auto const path = "/api/v1/receipts/" + std::to_string(receipt["id"].get<std::int64_t>()) + "/pdf";
+    auto const number = receipt["receipt_number"].get<std::string>();
+
+    auto reply = m_client->get(path, m_admin);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.header("Content-Type"), "application/pdf");
+    EXPECT_EQ(reply.header("Content-Disposition"), "attachment; filename=\"chitanta_" + number + ".pdf\"");
+    auto const text = pdf_text(m_dir, reply.body);
+    for (auto const& expected : { std::string("Asociația Chitanțe"), std::string("CHITANȚĂ"), "Nr. " + number,
+             std::string("Am primit de la Ştefan <b>Ionescu</b> & fiii"), std::string("Apartamentul 1 · Scara 1"),
+             std::string("49,50 lei"), std::string("adică patruzeci și nouă de lei și cincizeci de bani"),
+             std::string("Plată întreținere"), std::string("Întreținere"), std::string("45,50 lei"),
+             std::string("Alte"), std::string("Numerar"), std::string("Casier") })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(watermarks(pdf_text(m_dir, reply.body, "-raw"), "ANULATĂ"), 0U);
+    EXPECT_EQ(text.find("ANULATĂ"), std::string::npos);
+    EXPECT_EQ(occurrences(text, "\f"), 1U) << "one page";
+
+    ASSERT_EQ(
+        m_client->post(path.substr(0, path.size() - 4) + "/cancel", { { "cancelled_reason", "Sumă greșită" } }, m_admin)
+            .status,
+        200);
+    auto const cancelled_pdf = m_client->get(path, m_admin).body;
+    auto const cancelled = pdf_text(m_dir, cancelled_pdf);
+    // Once across the page and once in the note under the amount.
+    EXPECT_EQ(watermarks(pdf_text(m_dir, cancelled_pdf, "-raw"), "ANULATĂ"), 2U);
+    EXPECT_NE(cancelled.find("ANULATĂ la "), std::string::npos) << cancelled;
+    EXPECT_NE(cancelled.find("Sumă greșită"), std::string::npos) << cancelled;
+
+    // Another association's receipt is unknown there; a member who may not read receipts is refused.
+    auto const other = add_tenant("Asociația Vecină");
+    EXPECT_EQ(m_client->get(path, auth(member_token(other, "admin"), other)).status, 404);
+    EXPECT_EQ(m_client->get("/api/v1/receipts/999999/pdf", m_admin).status, 404);
+    EXPECT_EQ(m_client->get(path, auth(member_token(m_tenant, "resident"), m_tenant)).status, 403);
+}
+
 TEST_F(ReceiptsTest, CancellingAPaymentOfACarriedBillRaisesTheArrearsCarried)
 {
     generate_march();
@@ -401,6 +448,49 @@ TEST_F(ReceiptsTest, PayingAnInvoiceFromTheCashNeverExceedsItsRest)
     auto invoice = m_client->get("/api/v1/provider-invoices/" + std::to_string(m_invoice), m_admin);
     EXPECT_EQ(invoice.json["data"]["amount_paid"], 100) << invoice.body;
     EXPECT_EQ(pay("0.01").status, 422);
+}
+
+TEST_F(ReceiptsTest, TheInvoiceListFiltersWhatIsLeftToPay)
+{
+    // Beside the fixture's two unpaid invoices: one paid in part, one in full, one cancelled with nothing paid.
+    auto add
+        = [&](std::string const& number, std::string const& total, std::string const& paid, std::string const& status) {
+              return created("/api/v1/provider-invoices",
+                  { { "provider_id", m_provider }, { "expense_category_id", m_water }, { "invoice_number", number },
+                      { "year", 2026 }, { "month", 3 }, { "issue_date", "2026-03-05" }, { "amount_total", total },
+                      { "amount_paid", paid }, { "status", status } });
+          };
+    add("PART 1", "50.00", "20.00", "pending");
+    add("FULL 1", "51.00", "51.00", "processed");
+    add("ANUL 1", "52.00", "0", "cancelled");
+    auto numbers = [&](std::string const& query) {
+        auto reply = m_client->get("/api/v1/provider-invoices?per_page=200&" + query, m_admin);
+        std::set<std::string> found;
+        for (auto const& invoice : reply.json["data"])
+            found.insert(invoice["invoice_number"].get<std::string>());
+        return std::pair { reply.status, found };
+    };
+    struct Case {
+        std::string query;
+        int status;
+        std::set<std::string> numbers;
+    };
+    for (auto const& c : std::vector<Case> {
+             { "paid=0", 200, { "AN 1", "FR 1", "PART 1" } },
+             { "paid=1", 200, { "FULL 1" } },
+             { "", 200, { "AN 1", "FR 1", "PART 1", "FULL 1", "ANUL 1" } },
+             { "paid=2", 422, {} },
+             { "paid=da", 422, {} },
+             { "paid=-1", 422, {} },
+         }) {
+        auto const [status, found] = numbers(c.query);
+        EXPECT_EQ(status, c.status) << c.query;
+        if (c.status == 200) {
+            EXPECT_EQ(found, c.numbers) << c.query;
+        }
+    }
+    auto const refused = m_client->get("/api/v1/provider-invoices?paid=x", m_admin);
+    EXPECT_TRUE(refused.json["errors"].contains("paid")) << refused.body;
 }
 
 TEST_F(ReceiptsTest, IncomeRecordsAndTheirSummary)

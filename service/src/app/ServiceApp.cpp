@@ -19,6 +19,7 @@
 #include "http/Router.h"
 #include "http/StaticFiles.h"
 #include "meters/MeterRoutes.h"
+#include "printing/PrintingRoutes.h"
 #include "receipts/ReceiptRoutes.h"
 #include "residents/ResidentRoutes.h"
 #include "routes/RouteRegistry.h"
@@ -80,6 +81,7 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
     collections::register_property_collections(*m_routes, context);
     collections::register_billing_collections(*m_routes, context);
     billing::register_apartment_routes(*m_routes, context);
+    printing::register_printing_routes(*m_routes, context);
     billing::register_bill_routes(*m_routes, context);
     billing::register_penalty_routes(*m_routes, context);
     billing::register_bill_screen_routes(*m_routes, context);

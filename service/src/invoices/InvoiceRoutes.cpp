@@ -57,6 +57,9 @@ void list(TenantRequest& call, Response& response, app::ServiceContext const& co
         = validation::query_integer(request, "expense_category_id", 1, INT64_MAX, "Categoria nu este validă.", errors);
     if (auto const status = request.query_value("status"); status && !status->empty())
         filter.status = *status;
+    if (auto const paid
+        = validation::query_integer(request, "paid", 0, 1, "Alege 0 (neplătite) sau 1 (plătite).", errors))
+        filter.paid = *paid == 1;
     if (!errors.empty())
         throw ApiError::validation(errors);
     auto const page = http::page_request(request);

@@ -159,6 +159,9 @@ std::vector<Invoice> list_invoices(db::Connection& db, std::int64_t tenant_id, I
         condition += " AND i.status = ?";
         params.emplace_back(*filter.status);
     }
+    if (filter.paid)
+        condition += *filter.paid ? " AND i.status <> 'cancelled' AND i.amount_total - i.amount_paid <= 0"
+                                  : " AND i.status <> 'cancelled' AND i.amount_total - i.amount_paid > 0";
     return select_invoices(db, condition + " ORDER BY i.issue_date DESC, i.id DESC", params);
 }
 

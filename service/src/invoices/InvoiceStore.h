@@ -62,6 +62,8 @@ struct InvoiceFilter {
     std::optional<std::int64_t> provider_id;
     std::optional<std::int64_t> expense_category_id;
     std::optional<std::string> status;
+    // false: something is left to pay; true: fully paid. Cancelled invoices are neither.
+    std::optional<bool> paid;
 };
 std::vector<Invoice> list_invoices(db::Connection& db, std::int64_t tenant_id, InvoiceFilter const& filter);
 // Invoices whose distribution may reach the month (a multi-month invoice reaches up to 60 months after its start).

@@ -8,6 +8,7 @@
 #include "receipts/AmountInWords.h"
 #include "receipts/DateRange.h"
 #include "receipts/ReceiptBook.h"
+#include "receipts/ReceiptPdf.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 #include "validation/QueryValues.h"
@@ -412,6 +413,60 @@ void show_receipt(TenantRequest& call, Response& response)
     response.json(200, { { "data", receipt_detail(call.db, call.tenant.tenant_id, *id) } });
 }
 
+void receipt_pdf_file(TenantRequest& call, Response& response)
+{
+    auto const id = call.request.path_id("id");
+    auto const tenant_id = call.tenant.tenant_id;
+    auto stmt = call.db.prepare(
+        "SELECT r.series, r.receipt_number, r.receipt_date, r.payer_name, r.amount, r.payment_method, r.description, "
+        "r.status, r.cancelled_at, r.cancelled_reason, a.number, s.name, t.name FROM receipts AS r "
+        "JOIN tenants AS t ON t.id = r.tenant_id LEFT JOIN apartments AS a ON a.id = r.apartment_id "
+        "LEFT JOIN staircases AS s ON s.id = a.staircase_id WHERE r.id = ? AND r.tenant_id = ?");
+    if (!id)
+        throw ApiError::not_found();
+    stmt.bind_all({ *id, tenant_id });
+    if (!stmt.step())
+        throw ApiError::not_found();
+    auto const optional_text = [&stmt](int column) { return stmt.is_null(column) ? std::string() : stmt.text(column); };
+    ReceiptPdfData receipt;
+    receipt.series = stmt.text(0);
+    receipt.number = stmt.text(1);
+    receipt.date = stmt.text(2);
+    receipt.payer = stmt.text(3);
+    receipt.amount = stmt.int64(4);
+    receipt.payment_method = stmt.text(5);
+    receipt.description = optional_text(6);
+    receipt.cancelled = stmt.text(7) == "cancelled";
+    receipt.cancelled_at = optional_text(8);
+    receipt.cancelled_reason = optional_text(9);
+    if (!stmt.is_null(10)) {
+        receipt.apartment = "Apartamentul " + stmt.text(10);
+        // Staircases are mostly named "Scara 1"; a bare "1" still reads as a staircase.
+        if (auto const staircase = stmt.is_null(11) ? std::string() : stmt.text(11); !staircase.empty())
+            receipt.apartment
+                += (staircase.starts_with("Scara") || staircase.starts_with("scara") ? " · " : " · scara ") + staircase;
+    }
+    receipt.association = stmt.text(12);
+
+    // The association keeps no address of its own: its buildings' addresses stand for it.
+    auto addresses
+        = call.db.prepare("SELECT address FROM buildings WHERE tenant_id = ? "
+                          "AND address IS NOT NULL AND TRIM(address) <> '' GROUP BY address ORDER BY MIN(id)");
+    addresses.bind_all({ tenant_id });
+    while (addresses.step())
+        receipt.address += (receipt.address.empty() ? "" : "; ") + addresses.text(0);
+    auto lines = call.db.prepare("SELECT category, amount FROM receipt_line_items WHERE receipt_id = ? ORDER BY id");
+    lines.bind_all({ *id });
+    while (lines.step())
+        receipt.items.emplace_back(lines.text(0), lines.int64(1));
+
+    response.status = 200;
+    response.content_type = "application/pdf";
+    response.body = receipt_pdf(receipt);
+    response.set_header(
+        "Content-Disposition", "attachment; filename=\"" + receipt_pdf_file_name(receipt.number) + "\"");
+}
+
 void cancel(TenantRequest& call, Response& response, app::ServiceContext const& context)
 {
     auto const id = call.request.path_id("id");
@@ -518,6 +573,7 @@ void register_receipt_routes(routes::RouteRegistry& registry, app::ServiceContex
     registry.declare({ "GET", "/api/v1/receipts", MODULE, Access::read(), plain(list_receipts) });
     registry.declare({ "POST", "/api/v1/receipts", MODULE, Access::write(), with_context(issue) });
     registry.declare({ "GET", "/api/v1/receipts/{id}", MODULE, Access::read(), plain(show_receipt) });
+    registry.declare({ "GET", "/api/v1/receipts/{id}/pdf", MODULE, Access::read(), plain(receipt_pdf_file) });
     registry.declare({ "POST", "/api/v1/receipts/{id}/cancel", MODULE, Access::write(), with_context(cancel) });
     registry.declare(
         { "GET", "/api/v1/apartments/{id}/debt-breakdown", MODULE, Access::read(), plain(debt_breakdown) });
