@@ -61,6 +61,13 @@ protected:
         ASSERT_EQ(reply.status, 201) << reply.body;
     }
 
+    // Sessions do not outlive the jump in time, so a fresh administrator signs in.
+    void move_to_april_15()
+    {
+        m_clock.advance(APRIL_15_2026 - m_clock.now());
+        m_admin = auth(member_token(m_tenant, "admin"), m_tenant);
+    }
+
     void seed_known_months()
     {
         auto const repair = created("/api/v1/expense-categories",
@@ -68,7 +75,7 @@ protected:
         invoice(m_water, "AN 3", 2026, 3, "100.00");
         invoice(repair, "FR 3", 2026, 3, "20.00");
         generate(2026, 3);
-        m_clock.advance(APRIL_15_2026 - m_clock.now());
+        move_to_april_15();
         pay(m_first, "2026-03-25", "cash", { { { "category", "intretinere" }, { "amount", "60.00" } } });
         pay(m_first, "2026-03-26", "cash", { { { "category", "fond_rulment" }, { "amount", "15.00" } } });
         pay(m_second, "2026-03-28", "card", { { { "category", "intretinere" }, { "amount", "20.00" } } });
@@ -87,7 +94,8 @@ protected:
     std::vector<std::string> action_keys()
     {
         std::vector<std::string> keys;
-        for (auto const& action : data("/api/v1/dashboard/admin?fresh=1", m_admin)["actions"])
+        auto const panel = data("/api/v1/dashboard/admin?fresh=1", m_admin);
+        for (auto const& action : panel["actions"])
             keys.push_back(action["key"].get<std::string>());
         return keys;
     }
@@ -227,7 +235,7 @@ TEST_F(DashboardTest, ResidentSeesOnlyTheirApartment)
 
 TEST_F(DashboardTest, ActionsFollowTheMonthUntilItsBillsAreOut)
 {
-    m_clock.advance(APRIL_15_2026 - m_clock.now());
+    move_to_april_15();
     auto const utility = created("/api/v1/utility-types", { { "name", "Apă rece" }, { "unit", "mc" } });
     auto const meter = created("/api/v1/meters",
         { { "apartment_id", m_first }, { "utility_type_id", utility }, { "serial_number", "W1" },
@@ -261,7 +269,7 @@ TEST_F(DashboardTest, ActionsFollowTheMonthUntilItsBillsAreOut)
 
 TEST_F(DashboardTest, AnAssociationWithoutDataAnswersZeros)
 {
-    m_clock.advance(APRIL_15_2026 - m_clock.now());
+    move_to_april_15();
     auto const panel = data("/api/v1/dashboard/admin", m_admin);
     EXPECT_EQ(panel["period"]["label"], "Aprilie 2026"); // today's month
     EXPECT_TRUE(panel["actions"].empty());
