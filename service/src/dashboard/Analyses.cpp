@@ -16,28 +16,29 @@ std::vector<Month> months_up_to(Month last, int count)
     return months;
 }
 
-std::int64_t expenses_in(db::Connection& db, std::int64_t tenant_id, Month month)
+constexpr char const* MONTH_OF_BILL = "period_year * 12 + period_month - 1";
+constexpr char const* MONTH_OF_RECEIPT
+    = "CAST(substr(r.receipt_date, 1, 4) AS INTEGER) * 12 + CAST(substr(r.receipt_date, 6, 2) AS INTEGER) - 1";
+
+// One grouped query instead of one per month: rows of (month index, amount…).
+std::map<int, std::vector<std::int64_t>> by_month(
+    db::Connection& db, std::string const& sql, std::vector<db::Value> const& params, int columns)
 {
-    return db
-        .query_int("SELECT COALESCE(SUM(amount_total), 0) FROM provider_invoices WHERE tenant_id = ? "
-                   "AND status <> 'cancelled' AND period_year = ? AND period_month = ?",
-            { tenant_id, std::int64_t { month.year }, std::int64_t { month.month } })
-        .value_or(0);
+    auto stmt = db.prepare(sql);
+    stmt.bind_all(params);
+    std::map<int, std::vector<std::int64_t>> rows;
+    while (stmt.step()) {
+        auto& row = rows[static_cast<int>(stmt.int64(0))];
+        for (int column = 1; column <= columns; ++column)
+            row.push_back(stmt.int64(column));
+    }
+    return rows;
 }
 
-// Everything the bills charged up to the month, less what receipts dated by its end paid on bills.
-std::int64_t outstanding_at_end_of(db::Connection& db, std::int64_t tenant_id, Month month)
+std::int64_t value_at(std::map<int, std::vector<std::int64_t>> const& rows, int month, std::size_t column)
 {
-    auto const charged = db.query_int("SELECT COALESCE(SUM(total_amount + repair_fund + rolling_fund + penalties), 0) "
-                                      "FROM bills WHERE tenant_id = ? AND period_year * 12 + period_month - 1 <= ?",
-                               { tenant_id, std::int64_t { month.index() } })
-                             .value_or(0);
-    auto const paid = db.query_int("SELECT COALESCE(SUM(ra.amount), 0) FROM receipt_allocations AS ra "
-                                   "JOIN receipts AS r ON r.id = ra.receipt_id WHERE r.tenant_id = ? "
-                                   "AND r.status = 'issued' AND ra.bill_id IS NOT NULL AND r.receipt_date < ?",
-                            { tenant_id, month.first_day_after() })
-                          .value_or(0);
-    return std::max<std::int64_t>(0, charged - paid);
+    auto const found = rows.find(month);
+    return found == rows.end() ? 0 : found->second[column];
 }
 
 char const* bucket_of(std::int64_t days)
@@ -56,14 +57,33 @@ char const* bucket_of(std::int64_t days)
 json cashflow(db::Connection& db, std::int64_t tenant_id, int months, std::string const& today)
 {
     auto const window = months_up_to(working_month(db, tenant_id, today), months);
+    auto const first = std::int64_t { window.front().index() };
+    auto const last = std::int64_t { window.back().index() };
+    auto const bills = by_month(db,
+        std::string("SELECT ") + MONTH_OF_BILL
+            + ", SUM(total_amount + repair_fund + rolling_fund + penalties), "
+              "SUM(MIN(total_amount + repair_fund + rolling_fund + penalties, "
+              "MAX(0, total_paid - balance_brought_forward))) FROM bills WHERE tenant_id = ? AND "
+            + MONTH_OF_BILL + " BETWEEN ? AND ? GROUP BY 1",
+        { tenant_id, first, last }, 2);
+    auto const receipts = by_month(db,
+        std::string("SELECT ") + MONTH_OF_RECEIPT
+            + ", SUM(r.amount) FROM receipts AS r WHERE r.tenant_id = ? AND r.status = 'issued' "
+              "AND r.receipt_date >= ? AND r.receipt_date < ? GROUP BY 1",
+        { tenant_id, window.front().first_day(), window.back().first_day_after() }, 1);
+    auto const invoices = by_month(db,
+        std::string("SELECT ") + MONTH_OF_BILL
+            + ", SUM(amount_total) FROM provider_invoices WHERE tenant_id = ? AND status <> 'cancelled' AND "
+            + MONTH_OF_BILL + " BETWEEN ? AND ? GROUP BY 1",
+        { tenant_id, first, last }, 1);
     std::int64_t billed_total = 0;
     std::int64_t collected_total = 0;
     std::int64_t expenses_total = 0;
     json series = json::array();
     for (auto const month : window) {
-        auto const billed = billed_in(db, tenant_id, month);
-        auto const collected = collected_in(db, tenant_id, month);
-        auto const expenses = expenses_in(db, tenant_id, month);
+        auto const billed = value_at(bills, month.index(), 0);
+        auto const collected = value_at(receipts, month.index(), 0);
+        auto const expenses = value_at(invoices, month.index(), 0);
         billed_total += billed;
         collected_total += collected;
         expenses_total += expenses;
@@ -71,7 +91,7 @@ json cashflow(db::Connection& db, std::int64_t tenant_id, int months, std::strin
         row["billed"] = money_json(billed);
         row["collected"] = money_json(collected);
         row["expenses"] = money_json(expenses);
-        row["collection_rate"] = percent_json(collected_for_bills_of(db, tenant_id, month), billed);
+        row["collection_rate"] = percent_json(value_at(bills, month.index(), 1), billed);
         series.push_back(row);
     }
     auto stmt
@@ -145,10 +165,29 @@ json debtors(db::Connection& db, std::int64_t tenant_id, int months, std::string
             { "oldest_days", debt.oldest_due_date ? days_since(*debt.oldest_due_date, today) : 0 } });
     }
 
+    // Everything the bills charged up to each month's end, less what receipts dated by then paid on bills.
+    auto const window = months_up_to(working_month(db, tenant_id, today), months);
+    auto const charged = by_month(db,
+        std::string("SELECT ") + MONTH_OF_BILL
+            + ", SUM(total_amount + repair_fund + rolling_fund + penalties) FROM bills WHERE tenant_id = ? AND "
+            + MONTH_OF_BILL + " <= ? GROUP BY 1",
+        { tenant_id, std::int64_t { window.back().index() } }, 1);
+    auto const paid = by_month(db,
+        std::string("SELECT ") + MONTH_OF_RECEIPT
+            + ", SUM(ra.amount) FROM receipt_allocations AS ra JOIN receipts AS r ON r.id = ra.receipt_id "
+              "WHERE r.tenant_id = ? AND r.status = 'issued' AND ra.bill_id IS NOT NULL AND r.receipt_date < ? "
+              "GROUP BY 1",
+        { tenant_id, window.back().first_day_after() }, 1);
     json trend = json::array();
-    for (auto const month : months_up_to(working_month(db, tenant_id, today), months))
+    for (auto const month : window) {
+        std::int64_t owed = 0;
+        for (auto const& [index, row] : charged)
+            owed += index <= month.index() ? row[0] : 0;
+        for (auto const& [index, row] : paid)
+            owed -= index <= month.index() ? row[0] : 0;
         trend.push_back({ { "year", month.year }, { "month", month.month },
-            { "outstanding", money_json(outstanding_at_end_of(db, tenant_id, month)) } });
+            { "outstanding", money_json(std::max<std::int64_t>(0, owed)) } });
+    }
     return { { "total_outstanding", money_json(total) }, { "debtor_count", debts.size() }, { "aging", aging },
         { "top_debtors", top }, { "trend", trend } };
 }
