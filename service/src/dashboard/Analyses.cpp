@@ -175,16 +175,17 @@ json debtors(db::Connection& db, std::int64_t tenant_id, int months, std::string
     auto const paid = by_month(db,
         std::string("SELECT ") + MONTH_OF_RECEIPT
             + ", SUM(ra.amount) FROM receipt_allocations AS ra JOIN receipts AS r ON r.id = ra.receipt_id "
-              "WHERE r.tenant_id = ? AND r.status = 'issued' AND ra.bill_id IS NOT NULL AND r.receipt_date < ? "
-              "GROUP BY 1",
-        { tenant_id, window.back().first_day_after() }, 1);
+              "WHERE r.tenant_id = ? AND r.status = 'issued' AND ra.bill_id IS NOT NULL GROUP BY 1",
+        { tenant_id }, 1);
     json trend = json::array();
     for (auto const month : window) {
         std::int64_t owed = 0;
         for (auto const& [index, row] : charged)
             owed += index <= month.index() ? row[0] : 0;
+        // The working month counts every payment up to today, so the trend ends on the total owed now.
+        bool const latest = month.index() == window.back().index();
         for (auto const& [index, row] : paid)
-            owed -= index <= month.index() ? row[0] : 0;
+            owed -= latest || index <= month.index() ? row[0] : 0;
         trend.push_back({ { "year", month.year }, { "month", month.month },
             { "outstanding", money_json(std::max<std::int64_t>(0, owed)) } });
     }
