@@ -6,6 +6,7 @@
 #include "billing/BillScreenRoutes.h"
 #include "billing/PenaltyRoutes.h"
 #include "cashbook/CashbookRoutes.h"
+#include "dashboard/DashboardRoutes.h"
 #include "collections/definitions/BillingCollections.h"
 #include "collections/definitions/PropertyCollections.h"
 #include "db/Migrations.h"
@@ -91,6 +92,7 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
     meters::register_meter_routes(*m_routes, context);
     receipts::register_receipt_routes(*m_routes, context);
     cashbook::register_cashbook_routes(*m_routes, context);
+    dashboard::register_dashboard_routes(*m_routes, context);
     // Signs demo accounts in without a password: never outside the demo.
     if (context.config.seed_demo)
         desktop::register_web_sign_in_stand_in(*m_routes, context);

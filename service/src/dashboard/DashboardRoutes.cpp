@@ -1,0 +1,111 @@
+#include "dashboard/DashboardRoutes.h"
+
+#include "app/Clock.h"
+#include "dashboard/AdminPanel.h"
+#include "dashboard/Analyses.h"
+#include "dashboard/Paperless.h"
+#include "dashboard/ResidentSummary.h"
+#include "http/ApiError.h"
+#include "tenancy/TenantContext.h"
+#include "validation/QueryValues.h"
+
+namespace treplinor::dashboard {
+
+using http::ApiError;
+using http::Response;
+using tenancy::TenantRequest;
+
+namespace {
+
+constexpr char const* MODULE = "acasa";
+
+std::string today(app::ServiceContext const& context) { return today_text(context.clock.now()); }
+
+// Every figure is computed on each call, so "fresh" needs no handling: there is no cache to bypass.
+void admin(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    response.json(200, { { "data", admin_panel(call.db, call.tenant.tenant_id, today(context)) } });
+}
+
+// The apartment asked for, else the caller's first one; an administrator who holds none gets zeros.
+void resident(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    http::ValidationErrors errors;
+    auto apartment
+        = validation::query_integer(call.request, "apartment_id", 1, INT64_MAX, "Apartamentul nu este valid.", errors);
+    if (!errors.empty())
+        throw ApiError::validation(errors);
+    if (apartment)
+        visible_apartment(call, *apartment);
+    else
+        apartment = first_held_apartment(call.db, call.tenant.tenant_id, call.user.id);
+    response.json(200, { { "data", resident_summary(call.db, call.tenant.tenant_id, apartment, today(context)) } });
+}
+
+void cashflow_analysis(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    auto const months = query_months(call.request);
+    response.json(200, { { "data", cashflow(call.db, call.tenant.tenant_id, months, today(context)) } });
+}
+
+void expenses_analysis(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    http::ValidationErrors errors;
+    auto const year = validation::query_year(call.request, errors);
+    if (!errors.empty())
+        throw ApiError::validation(errors);
+    auto const chosen
+        = year ? static_cast<int>(*year) : working_month(call.db, call.tenant.tenant_id, today(context)).year;
+    response.json(200, { { "data", expenses_by_category(call.db, call.tenant.tenant_id, chosen) } });
+}
+
+void debtors_analysis(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    auto const months = query_months(call.request);
+    response.json(200, { { "data", debtors(call.db, call.tenant.tenant_id, months, today(context)) } });
+}
+
+void apartment_analysis(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    auto const id = call.request.path_id("id");
+    if (!id)
+        throw ApiError::not_found();
+    visible_apartment(call, *id);
+    auto const months = query_months(call.request);
+    response.json(200, { { "data", apartment_history(call.db, call.tenant.tenant_id, *id, months, today(context)) } });
+}
+
+void own_paperless_list(TenantRequest& call, Response& response)
+{
+    response.json(200, { { "data", own_paperless(call.db, call.tenant.tenant_id, call.user.id) } });
+}
+
+void own_paperless_change(TenantRequest& call, Response& response, app::ServiceContext const& context)
+{
+    response.json(200, { { "data", set_own_paperless(call, app::iso_utc(context.clock.now())) } });
+}
+
+}
+
+void register_dashboard_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
+{
+    using routes::Access;
+    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
+        return tenancy::TenantHandler(
+            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
+    };
+    // Read, not own-or-read: a resident's grade is P, so the association's figures answer 403 to them.
+    registry.declare({ "GET", "/api/v1/dashboard/admin", MODULE, Access::read(), with_context(admin) });
+    registry.declare({ "GET", "/api/v1/dashboard", MODULE, Access::own_or_read(), with_context(resident) });
+    registry.declare({ "GET", "/api/v1/analytics/cashflow", MODULE, Access::read(), with_context(cashflow_analysis) });
+    registry.declare({ "GET", "/api/v1/analytics/expenses", MODULE, Access::read(), with_context(expenses_analysis) });
+    registry.declare({ "GET", "/api/v1/analytics/debtors", MODULE, Access::read(), with_context(debtors_analysis) });
+    registry.declare(
+        { "GET", "/api/v1/analytics/apartment/{id}", MODULE, Access::own_or_read(), with_context(apartment_analysis) });
+    // The caller's own apartments: membership is enough, the handler keeps to the apartments they hold.
+    registry.declare(
+        { "GET", "/api/v1/me/paperless", "", Access::member(), tenancy::TenantHandler(own_paperless_list) });
+    registry.declare({ "PUT", "/api/v1/me/paperless", "", Access::member(), with_context(own_paperless_change) });
+}
+
+}
