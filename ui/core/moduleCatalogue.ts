@@ -1,6 +1,7 @@
 import moduleTableFile from '../../modules/modules.json';
 import { gateFromData, readGateData, type Gate, type GateData } from './gates';
 import { ROLES, type Role } from './roles';
+import { isObject } from './jsonValues';
 
 export type ModuleGroup = 'principal' | 'administrare' | 'contabilitate';
 
@@ -63,10 +64,6 @@ const GRADE_PATTERN = new RegExp(`^[WRP-]{${ROLES.length}}$`);
 const REQUIRED_FIELDS = ['id', 'label', 'route', 'group', 'access', 'icon', 'description', 'keywords', 'ready'];
 const OPTIONAL_FIELDS = ['gate', 'matchPrefix', 'opensNewReceipt'];
 
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 function isOneOf<T extends string>(values: readonly T[], value: unknown): value is T {
   return typeof value === 'string' && (values as readonly string[]).includes(value);
 }
@@ -82,7 +79,7 @@ function flag(value: unknown, where: string): boolean {
 }
 
 function readModuleData(value: unknown, where: string): ModuleData {
-  if (!isRecord(value)) throw new Error(`${where}: expected an object`);
+  if (!isObject(value)) throw new Error(`${where}: expected an object`);
   for (const field of Object.keys(value)) {
     if (!REQUIRED_FIELDS.includes(field) && !OPTIONAL_FIELDS.includes(field)) throw new Error(`${where}: unknown field "${field}"`);
   }
@@ -118,7 +115,7 @@ function readModuleData(value: unknown, where: string): ModuleData {
 
 /** Checks the shared module table read from its file; throws naming the first entry and field that is wrong. */
 export function readModuleTable(value: unknown): ModuleTable {
-  if (!isRecord(value)) throw new Error('module table: expected an object');
+  if (!isObject(value)) throw new Error('module table: expected an object');
   const { roles, modules } = value;
   if (!Array.isArray(roles) || roles.length !== ROLES.length || roles.some((role, index) => role !== ROLES[index])) {
     throw new Error(`module table: roles must be ${ROLES.join(', ')} in this order, as the grade letters are`);

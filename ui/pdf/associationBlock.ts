@@ -1,4 +1,5 @@
 import { ApiClient } from '../core/ApiClient';
+import { isObject } from '../core/jsonValues';
 
 export const DEFAULT_ASSOCIATION_NAME = 'Asociația de proprietari';
 
@@ -10,12 +11,6 @@ export interface AssociationBlock {
   iban: string;
   bankName: string;
   logoUrl: string;
-}
-
-type Raw = Record<string, unknown>;
-
-function isObject(value: unknown): value is Raw {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 function text(value: unknown): string {

@@ -2,6 +2,7 @@ import { toNumber } from '../core/format';
 import { compareApartmentNumbers } from '../core/text';
 import { toBill } from '../domain/bills/billRead';
 import { toBani } from '../domain/distribution/distributionTypes';
+import { isObject } from '../core/jsonValues';
 
 export const OTHER_CATEGORY = 'Alte cheltuieli';
 
@@ -56,10 +57,6 @@ export interface BillDataset {
 }
 
 type Raw = Record<string, unknown>;
-
-function isObject(value: unknown): value is Raw {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function text(value: unknown): string {
   if (typeof value === 'string') return value.trim();

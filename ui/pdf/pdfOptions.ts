@@ -1,5 +1,6 @@
 import type { BillDataset } from './billDataset';
 import { CATEGORY_PREFIX } from './pdfColumns';
+import { isObject } from '../core/jsonValues';
 
 export type SignRole = 'administrator' | 'president' | 'censor';
 export const SIGN_ROLES: readonly SignRole[] = ['administrator', 'president', 'censor'];
@@ -163,10 +164,6 @@ const CHOICES: Partial<Record<keyof PdfOptions, readonly unknown[]>> = {
 };
 
 type Raw = Record<string, unknown>;
-
-function isObject(value: unknown): value is Raw {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function stringList(value: unknown): string[] | null {
   return Array.isArray(value) ? value.filter((item): item is string => typeof item === 'string') : null;

@@ -1,3 +1,4 @@
+import { isObject } from '../core/jsonValues';
 // What the printing panel remembers per association on this computer: the custom list's options, the user's
 // named templates and the scanned signatures. Options are kept as opaque JSON objects here; their shape and
 // defaults belong to the renderer that reads them. A refused or broken storage reads as empty and a failed write
@@ -32,10 +33,6 @@ function localStore(): PrintStore | null {
   } catch {
     return null;
   }
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 function tenantOf(tenantId: string | null | undefined): string | null {

@@ -2,6 +2,7 @@ import { periodLabel } from '../../core/dates';
 import { toNumber } from '../../core/format';
 import type { Tone } from '../../kit/tone';
 import { toBani } from '../distribution/distributionTypes';
+import { isObject } from '../../core/jsonValues';
 
 export type BillStatus =
   | 'generated'
@@ -116,10 +117,6 @@ export interface Bill {
 }
 
 type Raw = Record<string, unknown>;
-
-function isObject(value: unknown): value is Raw {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function text(value: unknown, fallback = ''): string {
   if (typeof value === 'string') return value;

@@ -1,12 +1,7 @@
 import { toNumber } from '../../core/format';
 import { localValues, readJson, type SafeStorage } from '../../core/storage';
 import { sameId } from '../../core/tenancyTypes';
-
-type Raw = Record<string, unknown>;
-
-function isObject(value: unknown): value is Raw {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+import { isObject } from '../../core/jsonValues';
 
 /** One of the caller's apartments and whether its slip is only online. */
 export interface PaperlessRow {

@@ -4,12 +4,9 @@ import { pluralRo } from '../../core/plural';
 import type { Tone } from '../../kit/tone';
 import { billStatusLabel, billStatusTone } from '../bills/billRead';
 import { toBani } from '../distribution/distributionTypes';
+import { isObject } from '../../core/jsonValues';
 
 type Raw = Record<string, unknown>;
-
-function isObject(value: unknown): value is Raw {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function text(value: unknown): string {
   if (typeof value === 'string') return value;
