@@ -1,6 +1,7 @@
 #include "billing/ApartmentRoutes.h"
 
 #include "http/ApiError.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 
@@ -75,16 +76,13 @@ void staircases_with_buildings(TenantRequest& call, Response& response)
 void register_apartment_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
     registry.declare(
-        { "PUT", "/api/v1/apartments/{id}/paperless", MODULE, Access::write(), with_context(set_paperless) });
+        { "PUT", "/api/v1/apartments/{id}/paperless", MODULE, Access::write(), with_context(context, set_paperless) });
+    registry.declare({ "GET", "/api/v1/paperless/summary", MODULE, Access::read(), TenantHandler(paperless_summary) });
     registry.declare(
-        { "GET", "/api/v1/paperless/summary", MODULE, Access::read(), tenancy::TenantHandler(paperless_summary) });
-    registry.declare({ "GET", "/api/v1/messages/staircases", MODULE, Access::read(),
-        tenancy::TenantHandler(staircases_with_buildings) });
+        { "GET", "/api/v1/messages/staircases", MODULE, Access::read(), TenantHandler(staircases_with_buildings) });
 }
 
 }

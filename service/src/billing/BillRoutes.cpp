@@ -7,6 +7,7 @@
 #include "http/Paging.h"
 #include "money/Decimal.h"
 #include "money/Scaled.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 #include "validation/PeriodFields.h"
@@ -678,41 +679,40 @@ void list_penalties(TenantRequest& call, Response& response)
 void register_bill_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
     auto const& consumption = meters::stored_consumption();
-    auto plain = [](void (*action)(TenantRequest&, Response&)) { return tenancy::TenantHandler(action); };
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
     registry.declare({ "GET", "/api/v1/bills/generation-checks", GENERATION_MODULE, Access::read(),
-        tenancy::TenantHandler([&consumption](TenantRequest& call, Response& response) {
+        TenantHandler([&consumption](TenantRequest& call, Response& response) {
             generation_checks(call, response, consumption);
         }) });
-    registry.declare(
-        { "GET", "/api/v1/bills/generation-status", GENERATION_MODULE, Access::read(), plain(generation_status) });
+    registry.declare({ "GET", "/api/v1/bills/generation-status", GENERATION_MODULE, Access::read(),
+        TenantHandler(generation_status) });
     registry.declare({ "POST", "/api/v1/bills/generate", GENERATION_MODULE, Access::write(),
-        tenancy::TenantHandler([&context, &consumption](TenantRequest& call, Response& response) {
+        TenantHandler([&context, &consumption](TenantRequest& call, Response& response) {
             generate(call, response, context, consumption);
         }) });
     registry.declare(
-        { "POST", "/api/v1/bills/delete-period", GENERATION_MODULE, Access::write(), plain(delete_period) });
+        { "POST", "/api/v1/bills/delete-period", GENERATION_MODULE, Access::write(), TenantHandler(delete_period) });
     registry.declare(
-        { "GET", "/api/v1/readings/progress", GENERATION_MODULE, Access::read(), plain(readings_progress) });
-    registry.declare({ "GET", "/api/v1/reports/monthly-info", GENERATION_MODULE, Access::read(), plain(monthly_info) });
+        { "GET", "/api/v1/readings/progress", GENERATION_MODULE, Access::read(), TenantHandler(readings_progress) });
+    registry.declare(
+        { "GET", "/api/v1/reports/monthly-info", GENERATION_MODULE, Access::read(), TenantHandler(monthly_info) });
     registry.declare({ "GET", "/api/v1/bills/all", BILLS_MODULE, Access::read(),
-        tenancy::TenantHandler(
+        TenantHandler(
             [&context](TenantRequest& call, Response& response) { list_bills(call, response, context, false); }) });
     registry.declare({ "GET", "/api/v1/bills", BILLS_MODULE, Access::own_or_read(),
-        tenancy::TenantHandler(
+        TenantHandler(
             [&context](TenantRequest& call, Response& response) { list_bills(call, response, context, true); }) });
-    registry.declare({ "GET", "/api/v1/bills/{id}", BILLS_MODULE, Access::own_or_read(), with_context(show_bill) });
     registry.declare(
-        { "GET", "/api/v1/bills/{id}/pdf", BILLS_MODULE, Access::own_or_read(), with_context(bill_pdf_file) });
+        { "GET", "/api/v1/bills/{id}", BILLS_MODULE, Access::own_or_read(), with_context(context, show_bill) });
     registry.declare(
-        { "GET", "/api/v1/apartments/{id}/ledger", APARTMENTS_MODULE, Access::own_or_read(), plain(ledger) });
+        { "GET", "/api/v1/bills/{id}/pdf", BILLS_MODULE, Access::own_or_read(), with_context(context, bill_pdf_file) });
+    registry.declare(
+        { "GET", "/api/v1/apartments/{id}/ledger", APARTMENTS_MODULE, Access::own_or_read(), TenantHandler(ledger) });
     registry.declare({ "GET", "/api/v1/apartments/{id}/payments-overview", APARTMENTS_MODULE, Access::own_or_read(),
-        plain(payments_overview) });
-    registry.declare({ "GET", "/api/v1/penalties", PENALTIES_MODULE, Access::read(), plain(list_penalties) });
+        TenantHandler(payments_overview) });
+    registry.declare({ "GET", "/api/v1/penalties", PENALTIES_MODULE, Access::read(), TenantHandler(list_penalties) });
 }
 
 }

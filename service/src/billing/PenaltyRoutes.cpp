@@ -8,6 +8,7 @@
 #include "http/Paging.h"
 #include "money/Decimal.h"
 #include "money/Scaled.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 
@@ -425,19 +426,18 @@ void update_tenant(TenantRequest& call, Response& response, app::ServiceContext 
 void register_penalty_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
-    registry.declare({ "POST", "/api/v1/penalties/preview", MODULE, Access::write(), with_context(preview) });
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
+    registry.declare({ "POST", "/api/v1/penalties/preview", MODULE, Access::write(), with_context(context, preview) });
     registry.declare(
-        { "GET", "/api/v1/penalties/preview/{token}", MODULE, Access::write(), with_context(preview_page) });
-    registry.declare({ "POST", "/api/v1/penalties/calculate", MODULE, Access::write(), with_context(calculate) });
-    registry.declare({ "POST", "/api/v1/penalties/waive-bulk", MODULE, Access::write(), with_context(waive) });
+        { "GET", "/api/v1/penalties/preview/{token}", MODULE, Access::write(), with_context(context, preview_page) });
+    registry.declare(
+        { "POST", "/api/v1/penalties/calculate", MODULE, Access::write(), with_context(context, calculate) });
+    registry.declare({ "POST", "/api/v1/penalties/waive-bulk", MODULE, Access::write(), with_context(context, waive) });
     // The association's own record as the penalty settings read and write it.
+    registry.declare({ "GET", "/api/v1/tenants/{tenantId}", MODULE, Access::read(), TenantHandler(show_tenant) });
     registry.declare(
-        { "GET", "/api/v1/tenants/{tenantId}", MODULE, Access::read(), tenancy::TenantHandler(show_tenant) });
-    registry.declare({ "PUT", "/api/v1/tenants/{tenantId}", MODULE, Access::write(), with_context(update_tenant) });
+        { "PUT", "/api/v1/tenants/{tenantId}", MODULE, Access::write(), with_context(context, update_tenant) });
 }
 
 }

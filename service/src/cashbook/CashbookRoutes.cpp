@@ -6,6 +6,7 @@
 #include "money/Decimal.h"
 #include "money/Scaled.h"
 #include "receipts/DateRange.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 
@@ -383,23 +384,22 @@ void delete_income(TenantRequest& call, Response& response)
 void register_cashbook_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto plain = [](void (*action)(TenantRequest&, Response&)) { return tenancy::TenantHandler(action); };
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
-    registry.declare({ "GET", "/api/v1/cash-register", CASH_MODULE, Access::read(), plain(list_entries) });
-    registry.declare({ "GET", "/api/v1/cash-register/summary", CASH_MODULE, Access::read(), plain(cash_summary) });
-    registry.declare({ "POST", "/api/v1/cash-register", CASH_MODULE, Access::write(), with_context(add_entry) });
-    registry.declare({ "GET", "/api/v1/income", INCOME_MODULE, Access::read(), plain(list_income) });
-    registry.declare({ "GET", "/api/v1/income/summary", INCOME_MODULE, Access::read(), plain(income_summary) });
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
+    registry.declare({ "GET", "/api/v1/cash-register", CASH_MODULE, Access::read(), TenantHandler(list_entries) });
+    registry.declare(
+        { "GET", "/api/v1/cash-register/summary", CASH_MODULE, Access::read(), TenantHandler(cash_summary) });
+    registry.declare(
+        { "POST", "/api/v1/cash-register", CASH_MODULE, Access::write(), with_context(context, add_entry) });
+    registry.declare({ "GET", "/api/v1/income", INCOME_MODULE, Access::read(), TenantHandler(list_income) });
+    registry.declare({ "GET", "/api/v1/income/summary", INCOME_MODULE, Access::read(), TenantHandler(income_summary) });
     registry.declare({ "POST", "/api/v1/income", INCOME_MODULE, Access::write(),
-        tenancy::TenantHandler(
+        TenantHandler(
             [&context](TenantRequest& call, Response& response) { save_income(call, response, context, true); }) });
     registry.declare({ "PUT", "/api/v1/income/{id}", INCOME_MODULE, Access::write(),
-        tenancy::TenantHandler(
+        TenantHandler(
             [&context](TenantRequest& call, Response& response) { save_income(call, response, context, false); }) });
-    registry.declare({ "DELETE", "/api/v1/income/{id}", INCOME_MODULE, Access::write(), plain(delete_income) });
+    registry.declare({ "DELETE", "/api/v1/income/{id}", INCOME_MODULE, Access::write(), TenantHandler(delete_income) });
 }
 
 }

@@ -6,6 +6,7 @@
 #include "dashboard/Paperless.h"
 #include "dashboard/ResidentSummary.h"
 #include "http/ApiError.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/QueryValues.h"
 
@@ -90,22 +91,23 @@ void own_paperless_change(TenantRequest& call, Response& response, app::ServiceC
 void register_dashboard_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
     // Read, not own-or-read: a resident's grade is P, so the association's figures answer 403 to them.
-    registry.declare({ "GET", "/api/v1/dashboard/admin", MODULE, Access::read(), with_context(admin) });
-    registry.declare({ "GET", "/api/v1/dashboard", MODULE, Access::own_or_read(), with_context(resident) });
-    registry.declare({ "GET", "/api/v1/analytics/cashflow", MODULE, Access::read(), with_context(cashflow_analysis) });
-    registry.declare({ "GET", "/api/v1/analytics/expenses", MODULE, Access::read(), with_context(expenses_analysis) });
-    registry.declare({ "GET", "/api/v1/analytics/debtors", MODULE, Access::read(), with_context(debtors_analysis) });
+    registry.declare({ "GET", "/api/v1/dashboard/admin", MODULE, Access::read(), with_context(context, admin) });
+    registry.declare({ "GET", "/api/v1/dashboard", MODULE, Access::own_or_read(), with_context(context, resident) });
     registry.declare(
-        { "GET", "/api/v1/analytics/apartment/{id}", MODULE, Access::own_or_read(), with_context(apartment_analysis) });
+        { "GET", "/api/v1/analytics/cashflow", MODULE, Access::read(), with_context(context, cashflow_analysis) });
+    registry.declare(
+        { "GET", "/api/v1/analytics/expenses", MODULE, Access::read(), with_context(context, expenses_analysis) });
+    registry.declare(
+        { "GET", "/api/v1/analytics/debtors", MODULE, Access::read(), with_context(context, debtors_analysis) });
+    registry.declare({ "GET", "/api/v1/analytics/apartment/{id}", MODULE, Access::own_or_read(),
+        with_context(context, apartment_analysis) });
     // The caller's own apartments: membership is enough, the handler keeps to the apartments they hold.
+    registry.declare({ "GET", "/api/v1/me/paperless", "", Access::member(), TenantHandler(own_paperless_list) });
     registry.declare(
-        { "GET", "/api/v1/me/paperless", "", Access::member(), tenancy::TenantHandler(own_paperless_list) });
-    registry.declare({ "PUT", "/api/v1/me/paperless", "", Access::member(), with_context(own_paperless_change) });
+        { "PUT", "/api/v1/me/paperless", "", Access::member(), with_context(context, own_paperless_change) });
 }
 
 }

@@ -6,6 +6,7 @@
 #include "distribution/MonthOverview.h"
 #include "invoices/InvoiceStore.h"
 #include "money/Scaled.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/PeriodFields.h"
 #include "validation/QueryValues.h"
@@ -139,20 +140,18 @@ void register_distribution_routes(
     routes::RouteRegistry& registry, app::ServiceContext& context, meters::ConsumptionSource const& consumption)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
-    registry.declare(
-        { "GET", "/api/v1/distribution/overview", MODULE, Access::read(), tenancy::TenantHandler(overview) });
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
+    registry.declare({ "GET", "/api/v1/distribution/overview", MODULE, Access::read(), TenantHandler(overview) });
     registry.declare({ "POST", "/api/v1/distribution-lines/preview", MODULE, Access::read(),
-        tenancy::TenantHandler(
+        TenantHandler(
             [&consumption](TenantRequest& call, Response& response) { preview(call, response, consumption); }) });
     registry.declare({ "POST", "/api/v1/provider-invoices/{id}/distribution-lines", MODULE, Access::write(),
-        with_context(add_line) });
-    registry.declare({ "PUT", "/api/v1/distribution-lines/{id}", MODULE, Access::write(), with_context(change_line) });
+        with_context(context, add_line) });
     registry.declare(
-        { "DELETE", "/api/v1/distribution-lines/{id}", MODULE, Access::write(), tenancy::TenantHandler(delete_line) });
+        { "PUT", "/api/v1/distribution-lines/{id}", MODULE, Access::write(), with_context(context, change_line) });
+    registry.declare(
+        { "DELETE", "/api/v1/distribution-lines/{id}", MODULE, Access::write(), TenantHandler(delete_line) });
 }
 
 }

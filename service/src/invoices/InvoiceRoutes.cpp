@@ -6,6 +6,7 @@
 #include "distribution/MonthDistributor.h"
 #include "http/Paging.h"
 #include "invoices/InvoiceBody.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 #include "validation/QueryValues.h"
@@ -307,24 +308,22 @@ void register_invoice_routes(
     routes::RouteRegistry& registry, app::ServiceContext& context, meters::ConsumptionSource const& consumption)
 {
     using routes::Access;
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
     collections::register_collection(registry, context, providers());
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
     // The fixed paths come before "{id}", which would take them otherwise.
-    registry.declare({ "GET", "/api/v1/provider-invoices/check-duplicate", MODULE, Access::read(),
-        tenancy::TenantHandler(check_duplicate) });
+    registry.declare(
+        { "GET", "/api/v1/provider-invoices/check-duplicate", MODULE, Access::read(), TenantHandler(check_duplicate) });
     registry.declare({ "POST", "/api/v1/provider-invoices/simulate-distribution", MODULE, Access::read(),
-        tenancy::TenantHandler([&context, &consumption](TenantRequest& call, Response& response) {
+        TenantHandler([&context, &consumption](TenantRequest& call, Response& response) {
             simulate(call, response, context, consumption);
         }) });
-    registry.declare({ "GET", "/api/v1/provider-invoices", MODULE, Access::read(), with_context(list) });
-    registry.declare({ "POST", "/api/v1/provider-invoices", MODULE, Access::write(), with_context(create) });
-    registry.declare({ "GET", "/api/v1/provider-invoices/{id}", MODULE, Access::read(), with_context(show) });
-    registry.declare({ "PUT", "/api/v1/provider-invoices/{id}", MODULE, Access::write(), with_context(update) });
+    registry.declare({ "GET", "/api/v1/provider-invoices", MODULE, Access::read(), with_context(context, list) });
+    registry.declare({ "POST", "/api/v1/provider-invoices", MODULE, Access::write(), with_context(context, create) });
+    registry.declare({ "GET", "/api/v1/provider-invoices/{id}", MODULE, Access::read(), with_context(context, show) });
     registry.declare(
-        { "DELETE", "/api/v1/provider-invoices/{id}", MODULE, Access::write(), tenancy::TenantHandler(remove) });
+        { "PUT", "/api/v1/provider-invoices/{id}", MODULE, Access::write(), with_context(context, update) });
+    registry.declare({ "DELETE", "/api/v1/provider-invoices/{id}", MODULE, Access::write(), TenantHandler(remove) });
 }
 
 }

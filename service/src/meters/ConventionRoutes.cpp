@@ -5,6 +5,7 @@
 #include "http/ApiError.h"
 #include "meters/Conventions.h"
 #include "money/Scaled.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 #include "validation/QueryValues.h"
@@ -778,27 +779,26 @@ void history(TenantRequest& call, Response& response, app::ServiceContext const&
 void register_convention_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
-    registry.declare({ "GET", "/api/v1/consumption-conventions/effective", MODULE, Access::read(),
-        tenancy::TenantHandler(effective) });
-    registry.declare({ "POST", "/api/v1/consumption-conventions/preview", MODULE, Access::permission(CONFIGURE),
-        tenancy::TenantHandler(preview) });
-    registry.declare({ "POST", "/api/v1/consumption-conventions/bulk", MODULE, Access::permission(CONFIGURE),
-        with_context(bulk_create) });
-    registry.declare({ "GET", "/api/v1/consumption-conventions", MODULE, Access::read(), with_context(list_all) });
-    registry.declare({ "GET", "/api/v1/apartments/{id}/consumption-conventions", MODULE, Access::read(),
-        with_context(list_for_apartment) });
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
     registry.declare(
-        { "PUT", "/api/v1/consumption-conventions/{id}", MODULE, Access::permission(CONFIGURE), with_context(edit) });
+        { "GET", "/api/v1/consumption-conventions/effective", MODULE, Access::read(), TenantHandler(effective) });
+    registry.declare({ "POST", "/api/v1/consumption-conventions/preview", MODULE, Access::permission(CONFIGURE),
+        TenantHandler(preview) });
+    registry.declare({ "POST", "/api/v1/consumption-conventions/bulk", MODULE, Access::permission(CONFIGURE),
+        with_context(context, bulk_create) });
+    registry.declare(
+        { "GET", "/api/v1/consumption-conventions", MODULE, Access::read(), with_context(context, list_all) });
+    registry.declare({ "GET", "/api/v1/apartments/{id}/consumption-conventions", MODULE, Access::read(),
+        with_context(context, list_for_apartment) });
+    registry.declare({ "PUT", "/api/v1/consumption-conventions/{id}", MODULE, Access::permission(CONFIGURE),
+        with_context(context, edit) });
     registry.declare({ "POST", "/api/v1/consumption-conventions/{id}/end", MODULE, Access::permission(CONFIGURE),
-        with_context(end_convention) });
+        with_context(context, end_convention) });
     registry.declare({ "DELETE", "/api/v1/consumption-conventions/{id}", MODULE, Access::permission(CONFIGURE),
-        tenancy::TenantHandler(remove_convention) });
-    registry.declare({ "GET", "/api/v1/consumption-history", MODULE, Access::read(), with_context(history) });
-    registry.declare({ "GET", "/api/v1/consumptions", MODULE, Access::read(), with_context(consumptions) });
+        TenantHandler(remove_convention) });
+    registry.declare({ "GET", "/api/v1/consumption-history", MODULE, Access::read(), with_context(context, history) });
+    registry.declare({ "GET", "/api/v1/consumptions", MODULE, Access::read(), with_context(context, consumptions) });
 }
 
 }

@@ -6,6 +6,7 @@
 #include "meters/MeterStore.h"
 #include "meters/ReadingsGrid.h"
 #include "money/Scaled.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 #include "validation/PeriodFields.h"
@@ -508,30 +509,29 @@ void remove_reading(TenantRequest& call, Response& response, app::ServiceContext
 void register_meter_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
     // The fixed paths come before "{id}", which would take them otherwise.
     register_grid_routes(registry, context);
-    registry.declare({ "GET", "/api/v1/meters", MODULE, Access::read(), tenancy::TenantHandler(list_meters) });
-    registry.declare({ "POST", "/api/v1/meters", MODULE, Access::permission(MANAGE), with_context(create_meter) });
-    registry.declare({ "GET", "/api/v1/meters/{id}", MODULE, Access::read(), tenancy::TenantHandler(show_meter) });
-    registry.declare({ "PUT", "/api/v1/meters/{id}", MODULE, Access::permission(MANAGE), with_context(update_meter) });
+    registry.declare({ "GET", "/api/v1/meters", MODULE, Access::read(), TenantHandler(list_meters) });
     registry.declare(
-        { "POST", "/api/v1/meters/{id}/replace", MODULE, Access::permission(MANAGE), with_context(replace_meter) });
+        { "POST", "/api/v1/meters", MODULE, Access::permission(MANAGE), with_context(context, create_meter) });
+    registry.declare({ "GET", "/api/v1/meters/{id}", MODULE, Access::read(), TenantHandler(show_meter) });
+    registry.declare(
+        { "PUT", "/api/v1/meters/{id}", MODULE, Access::permission(MANAGE), with_context(context, update_meter) });
+    registry.declare({ "POST", "/api/v1/meters/{id}/replace", MODULE, Access::permission(MANAGE),
+        with_context(context, replace_meter) });
     registry.declare({ "POST", "/api/v1/meters/{id}/deactivate", MODULE, Access::permission(MANAGE),
-        with_context(deactivate_meter) });
+        with_context(context, deactivate_meter) });
+    registry.declare({ "GET", "/api/v1/meters/{id}/readings", MODULE, Access::read(), TenantHandler(list_readings) });
+    registry.declare({ "POST", "/api/v1/meters/{id}/readings", MODULE, Access::permission(MANAGE),
+        with_context(context, post_reading) });
     registry.declare(
-        { "GET", "/api/v1/meters/{id}/readings", MODULE, Access::read(), tenancy::TenantHandler(list_readings) });
+        { "GET", "/api/v1/meters/{id}/reading-changes", MODULE, Access::read(), TenantHandler(list_changes) });
     registry.declare(
-        { "POST", "/api/v1/meters/{id}/readings", MODULE, Access::permission(MANAGE), with_context(post_reading) });
-    registry.declare(
-        { "GET", "/api/v1/meters/{id}/reading-changes", MODULE, Access::read(), tenancy::TenantHandler(list_changes) });
-    registry.declare(
-        { "PUT", "/api/v1/readings/{id}", MODULE, Access::permission(MANAGE), with_context(correct_reading) });
-    registry.declare(
-        { "DELETE", "/api/v1/readings/{id}", MODULE, Access::permission(MANAGE), with_context(remove_reading) });
+        { "PUT", "/api/v1/readings/{id}", MODULE, Access::permission(MANAGE), with_context(context, correct_reading) });
+    registry.declare({ "DELETE", "/api/v1/readings/{id}", MODULE, Access::permission(MANAGE),
+        with_context(context, remove_reading) });
     register_convention_routes(registry, context);
 }
 

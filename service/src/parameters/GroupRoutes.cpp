@@ -2,6 +2,7 @@
 
 #include "distribution/Areas.h"
 #include "http/ApiError.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 
@@ -156,15 +157,13 @@ void remove(TenantRequest& call, Response& response)
 void register_group_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
-    registry.declare({ "GET", "/api/v1/apartment-groups", MODULE, Access::read(), tenancy::TenantHandler(list) });
-    registry.declare({ "POST", "/api/v1/apartment-groups", MODULE, Access::write(), with_context(create) });
-    registry.declare({ "PUT", "/api/v1/apartment-groups/{id}", MODULE, Access::write(), with_context(change) });
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
+    registry.declare({ "GET", "/api/v1/apartment-groups", MODULE, Access::read(), TenantHandler(list) });
+    registry.declare({ "POST", "/api/v1/apartment-groups", MODULE, Access::write(), with_context(context, create) });
     registry.declare(
-        { "DELETE", "/api/v1/apartment-groups/{id}", MODULE, Access::write(), tenancy::TenantHandler(remove) });
+        { "PUT", "/api/v1/apartment-groups/{id}", MODULE, Access::write(), with_context(context, change) });
+    registry.declare({ "DELETE", "/api/v1/apartment-groups/{id}", MODULE, Access::write(), TenantHandler(remove) });
 }
 
 }

@@ -3,6 +3,7 @@
 #include "distribution/Areas.h"
 #include "http/ApiError.h"
 #include "parameters/ParameterStore.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 #include "validation/FieldValidation.h"
@@ -167,14 +168,12 @@ void history(TenantRequest& call, Response& response)
 void register_parameter_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
-    registry.declare({ "GET", "/api/v1/apartment-parameters", MODULE, Access::read(), with_context(rows) });
-    registry.declare({ "PUT", "/api/v1/apartment-parameters", MODULE, Access::write(), with_context(save) });
-    registry.declare({ "GET", "/api/v1/apartments/{id}/parameters/history", MODULE, Access::read(),
-        tenancy::TenantHandler(history) });
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
+    registry.declare({ "GET", "/api/v1/apartment-parameters", MODULE, Access::read(), with_context(context, rows) });
+    registry.declare({ "PUT", "/api/v1/apartment-parameters", MODULE, Access::write(), with_context(context, save) });
+    registry.declare(
+        { "GET", "/api/v1/apartments/{id}/parameters/history", MODULE, Access::read(), TenantHandler(history) });
 }
 
 }

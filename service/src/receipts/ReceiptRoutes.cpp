@@ -9,6 +9,7 @@
 #include "receipts/DateRange.h"
 #include "receipts/ReceiptBook.h"
 #include "receipts/ReceiptPdf.h"
+#include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
 #include "validation/QueryValues.h"
@@ -564,20 +565,18 @@ void fund_types(TenantRequest&, Response& response)
 void register_receipt_routes(routes::RouteRegistry& registry, app::ServiceContext& context)
 {
     using routes::Access;
-    auto plain = [](void (*action)(TenantRequest&, Response&)) { return tenancy::TenantHandler(action); };
-    auto with_context = [&context](void (*action)(TenantRequest&, Response&, app::ServiceContext const&)) {
-        return tenancy::TenantHandler(
-            [&context, action](TenantRequest& call, Response& response) { action(call, response, context); });
-    };
-    registry.declare({ "GET", "/api/v1/receipts/next-number", MODULE, Access::read(), plain(next_number) });
-    registry.declare({ "GET", "/api/v1/receipts", MODULE, Access::read(), plain(list_receipts) });
-    registry.declare({ "POST", "/api/v1/receipts", MODULE, Access::write(), with_context(issue) });
-    registry.declare({ "GET", "/api/v1/receipts/{id}", MODULE, Access::read(), plain(show_receipt) });
-    registry.declare({ "GET", "/api/v1/receipts/{id}/pdf", MODULE, Access::read(), plain(receipt_pdf_file) });
-    registry.declare({ "POST", "/api/v1/receipts/{id}/cancel", MODULE, Access::write(), with_context(cancel) });
+    using tenancy::TenantHandler;
+    using tenancy::with_context;
+    registry.declare({ "GET", "/api/v1/receipts/next-number", MODULE, Access::read(), TenantHandler(next_number) });
+    registry.declare({ "GET", "/api/v1/receipts", MODULE, Access::read(), TenantHandler(list_receipts) });
+    registry.declare({ "POST", "/api/v1/receipts", MODULE, Access::write(), with_context(context, issue) });
+    registry.declare({ "GET", "/api/v1/receipts/{id}", MODULE, Access::read(), TenantHandler(show_receipt) });
+    registry.declare({ "GET", "/api/v1/receipts/{id}/pdf", MODULE, Access::read(), TenantHandler(receipt_pdf_file) });
     registry.declare(
-        { "GET", "/api/v1/apartments/{id}/debt-breakdown", MODULE, Access::read(), plain(debt_breakdown) });
-    registry.declare({ "GET", "/api/v1/funds/types", FUNDS_MODULE, Access::read(), plain(fund_types) });
+        { "POST", "/api/v1/receipts/{id}/cancel", MODULE, Access::write(), with_context(context, cancel) });
+    registry.declare(
+        { "GET", "/api/v1/apartments/{id}/debt-breakdown", MODULE, Access::read(), TenantHandler(debt_breakdown) });
+    registry.declare({ "GET", "/api/v1/funds/types", FUNDS_MODULE, Access::read(), TenantHandler(fund_types) });
 }
 
 }
