@@ -146,6 +146,46 @@ export function CustomOptions({ options, onChange }: { options: PdfOptions; onCh
         <Checkbox label="Ascunde apartamentele cu total zero" checked={options.hideZero} onChange={(checked) => set('hideZero', checked)} />
         <Checkbox label="Doar apartamentele cu rest de plată" checked={options.onlyDebt} onChange={(checked) => set('onlyDebt', checked)} />
       </Group>
+
+      <Group title="Antet și subsol">
+        <Field label="Titlu">
+          <Input value={options.title} placeholder="Listă de plată" onChange={(event) => set('title', event.target.value)} />
+        </Field>
+        <Field label="Subtitlu">
+          <Input value={options.subtitle} placeholder="ex.: Termen de plată — 25 ale lunii" onChange={(event) => set('subtitle', event.target.value)} />
+        </Field>
+        <Checkbox label="Datele asociației în antet" checked={options.showAssociation} onChange={(checked) => set('showAssociation', checked)} />
+        <Checkbox label="Adresa" checked={options.showAddress} onChange={(checked) => set('showAddress', checked)} />
+        <Field label="Titlul">
+          <Segmented
+            ariaLabel="Titlul"
+            options={[
+              { value: 'standard', label: 'La dreapta' },
+              { value: 'centered', label: 'La mijloc' },
+            ]}
+            value={options.headerLayout}
+            onChange={(value) => set('headerLayout', value)}
+          />
+        </Field>
+        <Checkbox label="Data afișării și scadența" checked={options.showDates} onChange={(checked) => set('showDates', checked)} />
+        <Checkbox label="Antet scurt pe paginile următoare" checked={options.repeatTitle} onChange={(checked) => set('repeatTitle', checked)} />
+        <Field label="Text în subsol">
+          <Input value={options.footerText} placeholder="ex.: Program casierie: luni–vineri 9–17" onChange={(event) => set('footerText', event.target.value)} />
+        </Field>
+        <Field label="Notă sub tabel">
+          <Input value={options.note} placeholder="ex.: Plata se poate face și prin transfer bancar." onChange={(event) => set('note', event.target.value)} />
+        </Field>
+        <Checkbox label="Numerotarea paginilor" checked={options.pageNumbers} onChange={(checked) => set('pageNumbers', checked)} />
+        <Checkbox label="Data și ora generării" checked={options.showGenerated} onChange={(checked) => set('showGenerated', checked)} />
+      </Group>
+
+      <Group title="Filigran">
+        <Checkbox label="Filigran pe varianta „de verificat”" checked={options.watermark} onChange={(checked) => set('watermark', checked)} />
+        <Field label="Text filigran">
+          <Input value={options.watermarkText} placeholder="DE VERIFICAT" onChange={(event) => set('watermarkText', event.target.value)} />
+        </Field>
+        <Checkbox label="Proces-verbal de afișare la final" checked={options.postingRecord} onChange={(checked) => set('postingRecord', checked)} />
+      </Group>
     </>
   );
 }
