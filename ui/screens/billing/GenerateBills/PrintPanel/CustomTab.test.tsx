@@ -69,4 +69,24 @@ describe('the custom PDF tab', () => {
     expect(localStorage.getItem('treplinor.billpdf.v1.7')).toBeNull();
     expect(screen.getByRole('radio', { name: 'Oficial complet', checked: true })).toBeInTheDocument();
   });
+
+  it('saves, loads and deletes the user\u2019s templates', async () => {
+    render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    const name = await screen.findByLabelText('Salvează setul curent sub un nume');
+    fireEvent.click(screen.getByRole('button', { name: 'Salvează' }));
+    expect(screen.getAllByText('Scrie mai întâi un nume, apoi salvează.').length).toBeGreaterThan(0);
+    expect(localStorage.getItem('treplinor.billpdf.templates.v1.7')).toBeNull();
+
+    fireEvent.click(screen.getByRole('radio', { name: 'Minimal' }));
+    fireEvent.change(name, { target: { value: '  Avizier ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Salvează' }));
+    expect(Object.keys(JSON.parse(localStorage.getItem('treplinor.billpdf.templates.v1.7') ?? '{}') as object)).toEqual(['Avizier']);
+
+    fireEvent.click(screen.getByRole('radio', { name: 'Oficial complet' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Încarcă un șablon' }));
+    expect(screen.getByRole('radio', { name: 'Minimal', checked: true })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Șterge șablonul Avizier' }));
+    expect(localStorage.getItem('treplinor.billpdf.templates.v1.7')).toBeNull();
+    await act(async () => held.forEach((hold) => hold.resolve(built(1))));
+  });
 });

@@ -22,6 +22,7 @@ import { defaultOptions, readOptions, type PdfOptions } from '../../../../pdf/pd
 import { clearOptions, loadOptions, loadSignatures, saveOptions, type StoredOptions } from '../../../../pdf/printStorage';
 import { ChoiceCards } from './ChoiceCards';
 import { CustomOptions } from './CustomOptions';
+import { CustomTemplates } from './CustomTemplates';
 
 type Variant = 'draft' | 'final';
 
@@ -194,6 +195,7 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
           </p>
           <ChoiceCards label="Formate gata făcute" choices={layoutChoices} value={active} onChange={applyChosen} />
         </section>
+        <CustomTemplates tenantId={tenantId} dataset={data.dataset} options={options} onChange={change} />
         <CustomOptions options={options} onChange={change} />
         <Button variant="ghost" icon="refresh" onClick={reset}>
           Resetează la implicit
