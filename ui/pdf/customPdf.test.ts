@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FONT_SIZE_RANGE, MARGIN_RANGE, acceptedNumber, customFileName, sizeText } from './customPdf';
+import { FONT_SIZE_RANGE, MARGIN_RANGE, acceptedNumber, columnRows, customFileName, moveColumn, sizeText } from './customPdf';
 
 describe('the custom list file', () => {
   it('names drafts apart and leaves the month unpadded', () => {
@@ -24,5 +24,25 @@ describe('typed numbers', () => {
     ['20', FONT_SIZE_RANGE, null],
   ])('%s within %o gives %s', (typed, range, expected) => {
     expect(acceptedNumber(typed, range)).toBe(expected);
+  });
+});
+
+describe('the column list', () => {
+  it('puts the chosen columns first, in their order, and drops unknown or repeated keys', () => {
+    expect(columnRows(['totalDue', 'gone', 'apartment', 'totalDue'], ['apartment', 'owner', 'totalDue'])).toEqual([
+      { key: 'totalDue', on: true },
+      { key: 'apartment', on: true },
+      { key: 'owner', on: false },
+    ]);
+  });
+
+  it.each([
+    ['b', -1, ['b', 'a', 'c']],
+    ['b', 1, ['a', 'c', 'b']],
+    ['a', -1, ['a', 'b', 'c']],
+    ['c', 1, ['a', 'b', 'c']],
+    ['x', 1, ['a', 'b', 'c']],
+  ] as const)('moves %s by %i', (key, step, expected) => {
+    expect(moveColumn(['a', 'b', 'c'], key, step)).toEqual(expected);
   });
 });

@@ -17,3 +17,20 @@ export function acceptedNumber(typed: string, range: { min: number; max: number 
   if (typed.trim() === '' || !Number.isFinite(value) || value < range.min || value > range.max) return null;
   return value;
 }
+
+/** The chosen columns in their order, then the others as the catalogue lists them; unknown keys are dropped. */
+export function columnRows(chosen: readonly string[], catalogue: readonly string[]): { key: string; on: boolean }[] {
+  const known = new Set(catalogue);
+  const on = chosen.filter((key, index) => known.has(key) && chosen.indexOf(key) === index);
+  return [...on.map((key) => ({ key, on: true })), ...catalogue.filter((key) => !on.includes(key)).map((key) => ({ key, on: false }))];
+}
+
+/** Swaps a chosen column with its neighbour; at either end nothing moves. */
+export function moveColumn(columns: readonly string[], key: string, step: -1 | 1): string[] {
+  const out = [...columns];
+  const from = out.indexOf(key);
+  const to = from + step;
+  if (from < 0 || to < 0 || to >= out.length) return out;
+  [out[from], out[to]] = [out[to] as string, out[from] as string];
+  return out;
+}

@@ -1,8 +1,9 @@
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { buildBillDataset } from '../../../../pdf/billDataset';
 import { nameOnly } from '../../../../pdf/associationBlock';
 import type { BuildBillsPdfInput, BuiltPdf } from '../../../../pdf/buildBillsPdf';
+import type { PdfOptions } from '../../../../pdf/pdfOptions';
 import { sampleMonth } from '../../../../pdf/testing/sampleMonth';
 import { CustomTab } from './CustomTab';
 
@@ -87,6 +88,21 @@ describe('the custom PDF tab', () => {
     expect(screen.getByRole('radio', { name: 'Minimal', checked: true })).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Șterge șablonul Avizier' }));
     expect(localStorage.getItem('treplinor.billpdf.templates.v1.7')).toBeNull();
+    await act(async () => held.forEach((hold) => hold.resolve(built(1))));
+  });
+
+  it('chooses, orders and renames the columns', async () => {
+    render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    fireEvent.click(await screen.findByRole('radio', { name: 'Minimal' }));
+    const stored = () => (JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).columns;
+    const columns = within(screen.getByRole('list', { name: 'Coloane' }));
+    fireEvent.click(columns.getAllByRole('button', { name: 'Mută mai jos' })[0] as HTMLElement);
+    expect(stored()).toEqual(['owner', 'apartment', 'totalDue']);
+    expect((columns.getAllByRole('button', { name: 'Mută mai jos' })[2] as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(columns.getAllByRole('checkbox')[1] as HTMLElement);
+    expect(stored()).toEqual(['owner', 'totalDue']);
+    fireEvent.change(columns.getAllByRole('textbox')[0] as HTMLElement, { target: { value: 'Nume' } });
+    expect((JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).labels.owner).toBe('Nume');
     await act(async () => held.forEach((hold) => hold.resolve(built(1))));
   });
 });

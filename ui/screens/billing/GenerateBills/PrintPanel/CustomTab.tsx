@@ -21,6 +21,7 @@ import { PDF_LAYOUTS, applyLayout, findLayout, isLayoutActive, layoutSummary } f
 import { defaultOptions, readOptions, type PdfOptions } from '../../../../pdf/pdfOptions';
 import { clearOptions, loadOptions, loadSignatures, saveOptions, type StoredOptions } from '../../../../pdf/printStorage';
 import { ChoiceCards } from './ChoiceCards';
+import { CustomColumns } from './CustomColumns';
 import { CustomOptions } from './CustomOptions';
 import { CustomTemplates } from './CustomTemplates';
 
@@ -197,6 +198,7 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
         </section>
         <CustomTemplates tenantId={tenantId} dataset={data.dataset} options={options} onChange={change} />
         <CustomOptions options={options} onChange={change} />
+        <CustomColumns dataset={data.dataset} options={options} onChange={change} />
         <Button variant="ghost" icon="refresh" onClick={reset}>
           Resetează la implicit
         </Button>
