@@ -5,7 +5,7 @@ import { Input } from '../../../../kit/Input';
 import { Segmented } from '../../../../kit/Segmented';
 import { Select } from '../../../../kit/Select';
 import { FONT_SIZE_RANGE, MARGIN_RANGE, acceptedNumber } from '../../../../pdf/customPdf';
-import type { PdfOptions } from '../../../../pdf/pdfOptions';
+import type { PdfOptions, SignRole } from '../../../../pdf/pdfOptions';
 
 type Change = (next: PdfOptions) => void;
 
@@ -39,6 +39,12 @@ const GRIDS = [
   { value: 'none', label: 'Fără linii' },
   { value: 'rows', label: 'Linii între rânduri' },
   { value: 'all', label: 'Grilă completă' },
+];
+
+const SIGNATURES: readonly { role: SignRole; flag: 'signAdministrator' | 'signPresident' | 'signCensor'; label: string }[] = [
+  { role: 'administrator', flag: 'signAdministrator', label: 'Semnătură administrator' },
+  { role: 'president', flag: 'signPresident', label: 'Semnătură președinte' },
+  { role: 'censor', flag: 'signCensor', label: 'Semnătură cenzor' },
 ];
 
 function pick<V extends string>(choices: readonly { value: string }[], value: string): V | null {
@@ -179,11 +185,22 @@ export function CustomOptions({ options, onChange }: { options: PdfOptions; onCh
         <Checkbox label="Data și ora generării" checked={options.showGenerated} onChange={(checked) => set('showGenerated', checked)} />
       </Group>
 
-      <Group title="Filigran">
+      <Group title="Filigran și semnături">
         <Checkbox label="Filigran pe varianta „de verificat”" checked={options.watermark} onChange={(checked) => set('watermark', checked)} />
         <Field label="Text filigran">
           <Input value={options.watermarkText} placeholder="DE VERIFICAT" onChange={(event) => set('watermarkText', event.target.value)} />
         </Field>
+        {SIGNATURES.map(({ role, flag, label }) => (
+          <div key={role} className="print-official__group">
+            <Checkbox label={label} checked={options[flag]} onChange={(checked) => set(flag, checked)} />
+            <Input
+              aria-label={`${label}: nume tipărit`}
+              placeholder="Nume tipărit sub linie (opțional)"
+              value={options.signers[role]?.name ?? ''}
+              onChange={(event) => set('signers', { ...options.signers, [role]: { ...options.signers[role], name: event.target.value } })}
+            />
+          </div>
+        ))}
         <Checkbox label="Proces-verbal de afișare la final" checked={options.postingRecord} onChange={(checked) => set('postingRecord', checked)} />
       </Group>
     </>
