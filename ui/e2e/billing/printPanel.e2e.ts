@@ -129,6 +129,26 @@ describe('the printing panel', () => {
     await page.context().close();
   });
 
+  it('previews the month\u2019s custom list and hands it to the host under its file name', async () => {
+    const page = await openGeneration(peers.chromium.browser, peers.service.url, true);
+    const dialog = await openPanel(page);
+    await dialog.getByRole('button', { name: /^Vezi toate cele \d+ formate$/ }).click();
+    await dialog.getByRole('tab', { name: 'PDF personalizat', selected: true }).waitFor();
+    await dialog.locator('.pdf__page-indicator').getByText(/^Pagina 1 din \d+$/).waitFor({ timeout: 30_000 });
+    await dialog.getByText(/^\d+ pagin(ă|i) · \d+ rânduri · \d+ KB$/).waitFor();
+
+    await dialog.getByRole('radio', { name: 'Ca la Ostrevia' }).click();
+    await page.getByText('Format aplicat').first().waitFor();
+    await dialog.getByRole('radio', { name: 'Ca la Ostrevia', checked: true }).waitFor();
+    await dialog.getByRole('radio', { name: 'Final' }).click();
+    await dialog.getByRole('button', { name: 'Descarcă final' }).click();
+    await page.getByText('PDF salvat').waitFor({ timeout: 30_000 });
+    const calls = await hostCalls(page);
+    expect(calls.map((call) => [call.command, call.fileName])).toEqual([['save_file', `liste_plata_${year}_${month}.pdf`]]);
+    expect(calls[0]?.size).toBeGreaterThan(1000);
+    await page.context().close();
+  });
+
   it('shows only the way back for a month without bills', async () => {
     const page = await openGeneration(peers.chromium.browser, peers.service.url, false);
     await peers.service.sql(`DELETE FROM bills WHERE period_year = ${year} AND period_month = ${month}`);

@@ -173,6 +173,7 @@ const screens: Screen[] = [
   },
   { name: 'generate-bills', route: '/admin/generate-bills', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Calculează previzualizarea' }).click(); await page.getByText(/^Repartizările cerute serverului/).waitFor(); } },
   { name: 'print-panel', route: '/admin/generate-bills', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Tipărire și PDF' }).click(); const dialog = page.getByRole('dialog', { name: 'Tipărire și PDF' }); await dialog.getByText(/^Pagina 1 din \d+$/).or(dialog.getByText(/^Nu există liste de plată generate/)).waitFor({ timeout: 20_000 }); } },
+  { name: 'print-panel-custom', route: '/admin/generate-bills', account: 'demo.presedinte', ready: async (page) => { await page.getByRole('button', { name: 'Tipărire și PDF' }).click(); const dialog = page.getByRole('dialog', { name: 'Tipărire și PDF' }); await dialog.getByRole('tab', { name: 'PDF personalizat' }).click(); await dialog.getByText(/^\d+ pagin(ă|i) · \d+ rânduri · \d+ KB$/).waitFor({ timeout: 30_000 }); } },
   {
     name: 'apartment-parameters',
     route: '/admin/apartment-parameters',

@@ -37,7 +37,7 @@ const saveButton = (name: string) => screen.getByRole('button', { name }) as HTM
 
 describe('the official documents tab', () => {
   it('aborts the older request on a switch and never saves one document under the next one\u2019s name', async () => {
-    render(<OfficialTab period={{ year: 2026, month: 9 }} />);
+    render(<OfficialTab period={{ year: 2026, month: 9 }} onPickLayout={() => undefined} />);
     expect(held.map((request) => [request.document, request.variant])).toEqual([['cheltuieli', 'draft']]);
     await act(async () => held[0]?.resolve(new Uint8Array([1, 2, 3])));
     expect(saveButton('Descarcă de verificat').disabled).toBe(false);

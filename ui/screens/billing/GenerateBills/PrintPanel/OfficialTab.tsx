@@ -16,6 +16,7 @@ import {
   type OfficialDocument,
   type OfficialVariant,
 } from '../../../../domain/bills/officialDocuments';
+import { PDF_LAYOUTS, findLayout } from '../../../../pdf/pdfLayouts';
 import { ChoiceCards } from './ChoiceCards';
 
 interface Fetched {
@@ -31,7 +32,10 @@ const documentChoices = OFFICIAL_DOCUMENTS.map((document) => ({
   aside: <Badge>{document.layout}</Badge>,
 }));
 
-export function OfficialTab({ period }: { period: Period }) {
+/** The ready-made layouts offered from here: the ones people ask for by name. */
+const FEATURED_LAYOUTS = ['kelvorand', 'ostrevia', 'formular-clasic', 'generic-treplinor'].flatMap((id) => findLayout(id) ?? []);
+
+export function OfficialTab({ period, onPickLayout }: { period: Period; onPickLayout: (id: string | null) => void }) {
   const [document, setDocument] = useState<OfficialDocument>('cheltuieli');
   const [variant, setVariant] = useState<OfficialVariant>('draft');
   const [busy, setBusy] = useState<'save' | 'open' | null>(null);
@@ -76,6 +80,23 @@ export function OfficialTab({ period }: { period: Period }) {
         <section className="print-official__group">
           <h3 className="print-official__heading">Variantă</h3>
           <ChoiceCards label="Variantă" choices={OFFICIAL_VARIANTS} value={variant} onChange={setVariant} />
+        </section>
+        <section className="print-official__group">
+          <h3 className="print-official__heading">Formate gata făcute</h3>
+          <p className="print-official__note">Se deschide „PDF personalizat” cu formatul ales, gata de previzualizat, ajustat și tipărit.</p>
+          <div className="print-layouts">
+            {FEATURED_LAYOUTS.map((layout) => (
+              <button key={layout.id} type="button" className="print-choice" onClick={() => onPickLayout(layout.id)}>
+                <span className="print-choice__head">
+                  <span className="print-choice__label">{layout.name}</span>
+                  <Badge>{layout.tag}</Badge>
+                </span>
+              </button>
+            ))}
+          </div>
+          <Button variant="ghost" onClick={() => onPickLayout(null)}>
+            {`Vezi toate cele ${PDF_LAYOUTS.length} formate`}
+          </Button>
         </section>
         <p className="print-official__note">{OFFICIAL_NOTE}</p>
       </div>

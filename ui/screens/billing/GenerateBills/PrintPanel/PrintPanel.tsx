@@ -10,16 +10,25 @@ import { useResource } from '../../../../kit/screen/useResource';
 import { loadGenerationStatus } from '../../../../domain/bills/billCalls';
 import type { GenerationStatus } from '../../../../domain/bills/generationTypes';
 import { monthText } from '../../../../domain/bills/generationTypes';
+import { CustomTab, type LayoutRequest } from './CustomTab';
 import { OfficialTab } from './OfficialTab';
 import './printPanel.css';
 
-type PrintTab = 'official';
+type PrintTab = 'official' | 'custom';
 
-const TABS = [{ value: 'official' as const, label: 'Documente oficiale', icon: 'document' as const }];
+const TABS = [
+  { value: 'official' as const, label: 'Documente oficiale', icon: 'document' as const },
+  { value: 'custom' as const, label: 'PDF personalizat', icon: 'settings' as const },
+];
 
 /** "Tipărire și PDF" for one month: printing starts from the month's generated bills. */
 export function PrintPanel({ period, onClose }: { period: Period; onClose: () => void }) {
   const [tab, setTab] = useState<PrintTab>('official');
+  const [layoutRequest, setLayoutRequest] = useState<LayoutRequest | null>(null);
+  const pickLayout = (id: string | null) => {
+    setLayoutRequest((previous) => ({ id, nonce: (previous?.nonce ?? 0) + 1 }));
+    setTab('custom');
+  };
   const status = useResource<GenerationStatus>(({ signal }) => loadGenerationStatus(period, signal), [period.year, period.month]);
   const month = monthText(period);
 
@@ -46,7 +55,7 @@ export function PrintPanel({ period, onClose }: { period: Period; onClose: () =>
       <>
         <Tabs tabs={TABS} value={tab} ariaLabel="Tipărire și PDF" onChange={setTab} />
         <div role="tabpanel" aria-label={TABS.find((item) => item.value === tab)?.label} className="print-panel__tab">
-          <OfficialTab period={period} />
+          {tab === 'official' ? <OfficialTab period={period} onPickLayout={pickLayout} /> : <CustomTab period={period} layoutRequest={layoutRequest} />}
         </div>
       </>
     );

@@ -1,0 +1,108 @@
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { buildBillDataset } from '../../../../pdf/billDataset';
+import { nameOnly } from '../../../../pdf/associationBlock';
+import type { BuildBillsPdfInput, BuiltPdf } from '../../../../pdf/buildBillsPdf';
+import type { PdfOptions } from '../../../../pdf/pdfOptions';
+import { sampleMonth } from '../../../../pdf/testing/sampleMonth';
+import { CustomTab } from './CustomTab';
+
+interface Held {
+  input: BuildBillsPdfInput;
+  resolve: (built: BuiltPdf) => void;
+}
+const held: Held[] = [];
+
+vi.mock('../../../../core/useAuthState', () => ({
+  useAuthState: () => ({ tenantId: '7', tenants: [{ id: 7, name: 'Bloc M5' }] }),
+}));
+vi.mock('../../../../pdf/loadBillDataset', () => ({
+  loadBillDataset: (year: number, month: number) => {
+    const { bills, apartments } = sampleMonth({ apartments: 6, categories: 4, year, month });
+    return Promise.resolve(buildBillDataset(bills, apartments, year, month));
+  },
+}));
+vi.mock('../../../../pdf/associationBlock', async (original) => ({
+  ...(await original<object>()),
+  loadAssociationBlock: () => Promise.resolve(nameOnly('Bloc M5')),
+}));
+vi.mock('../../../../pdf/buildBillsPdf', () => ({
+  buildBillsPdf: (input: BuildBillsPdfInput) => new Promise<BuiltPdf>((resolve) => held.push({ input, resolve })),
+}));
+vi.mock('../../../../core/handOffPdf', () => ({ handOffPdf: () => Promise.resolve('saved'), openPdfExternally: () => Promise.resolve() }));
+// The viewer draws with the PDF engine, which has nothing to draw on here.
+vi.mock('../../../../kit/PdfViewer', () => ({ PdfViewer: () => null }));
+
+const built = (pages: number): BuiltPdf => ({ bytes: new Uint8Array(2048), pages, rows: 6, warnings: [] });
+
+afterEach(() => {
+  held.length = 0;
+  localStorage.clear();
+});
+
+describe('the custom PDF tab', () => {
+  it('never lets an older render replace a newer one, and keeps each change for the association', async () => {
+    render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    await waitFor(() => expect(held).toHaveLength(1));
+    expect(held[0]?.input.draft).toBe(true);
+
+    fireEvent.click(await screen.findByRole('radio', { name: 'Minimal' }));
+    const stored = JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? 'null') as { columns: string[] } | null;
+    expect(stored?.columns).toEqual(['apartment', 'owner', 'totalDue']);
+    fireEvent.click(screen.getByRole('radio', { name: 'Final' }));
+    await waitFor(() => expect(held).toHaveLength(2));
+    expect(held[1]?.input.draft).toBe(false);
+    expect(held[1]?.input.options.columns).toHaveLength(3);
+
+    await act(async () => held[1]?.resolve(built(2)));
+    await act(async () => held[0]?.resolve(built(9)));
+    expect(screen.getByText('2 pagini · 6 rânduri · 2 KB')).toBeInTheDocument();
+    expect(screen.queryByText(/^9 pagini/)).toBeNull();
+
+    // Only accepted margins reach the options.
+    const margin = screen.getByLabelText('Margini (mm)');
+    fireEvent.change(margin, { target: { value: '50' } });
+    expect(screen.getByText('Se acceptă valori între 5 și 40 mm.')).toBeInTheDocument();
+    fireEvent.change(margin, { target: { value: '20' } });
+    expect((JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as { margin?: number }).margin).toBe(20);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Resetează la implicit' }));
+    expect(localStorage.getItem('treplinor.billpdf.v1.7')).toBeNull();
+    expect(screen.getByRole('radio', { name: 'Oficial complet', checked: true })).toBeInTheDocument();
+  });
+
+  it('saves, loads and deletes the user\u2019s templates', async () => {
+    render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    const name = await screen.findByLabelText('Salvează setul curent sub un nume');
+    fireEvent.click(screen.getByRole('button', { name: 'Salvează' }));
+    expect(screen.getAllByText('Scrie mai întâi un nume, apoi salvează.').length).toBeGreaterThan(0);
+    expect(localStorage.getItem('treplinor.billpdf.templates.v1.7')).toBeNull();
+
+    fireEvent.click(screen.getByRole('radio', { name: 'Minimal' }));
+    fireEvent.change(name, { target: { value: '  Avizier ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Salvează' }));
+    expect(Object.keys(JSON.parse(localStorage.getItem('treplinor.billpdf.templates.v1.7') ?? '{}') as object)).toEqual(['Avizier']);
+
+    fireEvent.click(screen.getByRole('radio', { name: 'Oficial complet' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Încarcă un șablon' }));
+    expect(screen.getByRole('radio', { name: 'Minimal', checked: true })).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Șterge șablonul Avizier' }));
+    expect(localStorage.getItem('treplinor.billpdf.templates.v1.7')).toBeNull();
+    await act(async () => held.forEach((hold) => hold.resolve(built(1))));
+  });
+
+  it('chooses, orders and renames the columns', async () => {
+    render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    fireEvent.click(await screen.findByRole('radio', { name: 'Minimal' }));
+    const stored = () => (JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).columns;
+    const columns = within(screen.getByRole('list', { name: 'Coloane' }));
+    fireEvent.click(columns.getAllByRole('button', { name: 'Mută mai jos' })[0] as HTMLElement);
+    expect(stored()).toEqual(['owner', 'apartment', 'totalDue']);
+    expect((columns.getAllByRole('button', { name: 'Mută mai jos' })[2] as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(columns.getAllByRole('checkbox')[1] as HTMLElement);
+    expect(stored()).toEqual(['owner', 'totalDue']);
+    fireEvent.change(columns.getAllByRole('textbox')[0] as HTMLElement, { target: { value: 'Nume' } });
+    expect((JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).labels.owner).toBe('Nume');
+    await act(async () => held.forEach((hold) => hold.resolve(built(1))));
+  });
+});
