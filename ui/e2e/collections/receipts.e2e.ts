@@ -62,6 +62,29 @@ describe('the receipts screen', () => {
     await page.context().close();
   });
 
+  it('issues the fund on its own receipt beside the maintenance one, in one collection', async () => {
+    const apartment = (await peers.service.sql('SELECT number FROM apartments ORDER BY id DESC LIMIT 1')).trim();
+    const page = await open();
+    await page.keyboard.press('n');
+    const dialog = page.getByRole('dialog', { name: 'Încasează plată' });
+    await dialog.getByRole('combobox', { name: 'Apartament' }).waitFor();
+    await page.keyboard.type(apartment);
+    await dialog.getByRole('listbox', { name: 'Apartamente' }).getByRole('option').first().waitFor();
+    await page.keyboard.press('Enter');
+    await dialog.getByText('se verifică datoria…').waitFor({ state: 'detached' });
+    await dialog.getByRole('textbox', { name: /^Plătitor/ }).fill('Plătitor Două Chitanțe');
+    await dialog.getByRole('textbox', { name: 'Întreținere' }).fill('40,00');
+    await dialog.getByRole('textbox', { name: 'Fond de reparații' }).fill('15,50');
+    await dialog.getByRole('button', { name: /^Emite/ }).click();
+
+    const issued = page.getByRole('dialog', { name: 'Chitanțele au fost emise' });
+    await issued.getByText('Fond de reparații · chitanță separată').waitFor();
+    await issued.getByRole('button', { name: 'Gata' }).click();
+    const stored = (await peers.service.sql("SELECT amount FROM receipts WHERE payer_name = 'Plătitor Două Chitanțe' ORDER BY amount")).trim().split('\n');
+    expect(stored).toEqual(['1550', '4000']);
+    await page.context().close();
+  });
+
   it('opens the collection from its menu entry and asks before a large total', async () => {
     const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.presedinte', '/dashboard');
     await page.getByRole('navigation', { name: 'Meniu' }).locator('[data-module="incaseaza-plata"]').click();
