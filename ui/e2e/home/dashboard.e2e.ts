@@ -60,6 +60,8 @@ describe('the dashboard', () => {
     const menu = page.getByRole('navigation', { name: 'Meniu' });
     await menu.locator('[data-module="facturi"]').last().click();
     await page.waitForURL('**/bills');
+    // The board is left only once the bills screen has replaced it; until its chunk arrives the board stays mounted.
+    await page.getByRole('heading', { name: 'Liste de plată' }).waitFor();
     await page.evaluate(() => sessionStorage.setItem('treplinor.dashboardDirty', '1'));
     await menu.locator('[data-module="acasa"]').last().click();
     await page.waitForURL('**/dashboard');
@@ -68,6 +70,7 @@ describe('the dashboard', () => {
     expect(seen[1]).toBe('?fresh=1');
     await menu.locator('[data-module="facturi"]').last().click();
     await page.waitForURL('**/bills');
+    await page.getByRole('heading', { name: 'Liste de plată' }).waitFor();
     await menu.locator('[data-module="acasa"]').last().click();
     await page.getByText('Cifrele asociației').waitFor();
     await expect.poll(() => seen.length).toBe(3);
