@@ -3,6 +3,9 @@ import { describe, expect, it } from 'vitest';
 import { openSignedIn } from '../harness/signIn';
 import { useServiceAndBrowser } from '../harness/suite';
 
+/** "1.234,56" as whole bani, to compare amounts read from the screen without floating point. */
+const amountInBani = (text: string) => Number(text.replace(/\./g, '').replace(',', ''));
+
 describe('the distribution screen', () => {
   const peers = useServiceAndBrowser();
 
@@ -149,6 +152,52 @@ describe('the distribution screen', () => {
     await page.getByText('Setările facturii au fost salvate').waitFor();
     expect(puts.map((body) => JSON.parse(body) as unknown)).toEqual([{ eligible_units: 90 }]);
     expect(await peers.service.sql("SELECT eligible_units FROM provider_invoices WHERE invoice_number = 'ABE 412'")).toBe('90');
+    await page.context().close();
+  });
+
+  it('charges the next preview by a persons count changed in the parameters grid from that month', async () => {
+    const { page } = await openMonth();
+    const year = await page.getByRole('combobox', { name: 'Anul' }).inputValue();
+    const month = await page.getByRole('combobox', { name: 'Luna' }).inputValue();
+
+    /** Apartment 1 of staircase A in the per-person sanitation invoice: its basis and amount as the panel shows them. */
+    const shareOfApartment1 = async () => {
+      await row(page, 'Salubritate').getByText('Se închide').waitFor();
+      await row(page, 'Salubritate').dblclick();
+      const table = page.getByRole('dialog', { name: 'Salubritate' }).getByRole('table', { name: 'Sumele pe apartamente' });
+      await table.waitFor();
+      const cells = await table
+        .locator('tbody tr')
+        .filter({ has: page.locator('td:first-child', { hasText: /^1 · .*Scara A$/ }) })
+        .locator('td')
+        .allInnerTexts();
+      const total = await table.locator('tfoot td.is-number').innerText();
+      await page.keyboard.press('Escape');
+      return { basis: cells[1] ?? '', amount: cells[2] ?? '0,00', total };
+    };
+    const before = await shareOfApartment1();
+
+    await page.goto(new URL('/admin/apartment-parameters', peers.service.url).toString());
+    await page.getByRole('table', { name: 'Parametrii apartamentelor' }).waitFor();
+    await page.getByRole('combobox', { name: 'Anul' }).selectOption(year);
+    await page.getByRole('combobox', { name: 'Luna' }).selectOption(month);
+    await page.getByRole('combobox', { name: 'Scară' }).selectOption({ label: 'Scara A' });
+    const cell = page.getByRole('cell', { name: 'Nr. persoane, ap. 1' }).first();
+    const persons = Number((await cell.innerText()).trim().replace(',', '.')) + 3;
+    await cell.click();
+    await page.getByRole('textbox', { name: 'Nr. persoane, ap. 1' }).fill(String(persons));
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Control+s');
+    await page.getByRole('status').filter({ hasText: /salvat/ }).waitFor();
+
+    await page.goto(new URL('/admin/distribution', peers.service.url).toString());
+    await row(page, 'Salubritate').waitFor();
+    const after = await shareOfApartment1();
+    expect(after.basis).toBe(`persoane ${persons}`);
+    expect(amountInBani(after.amount)).toBeGreaterThan(amountInBani(before.amount));
+    // The invoice is still shared whole: the others pay less by what apartment 1 now pays more.
+    expect(after.total).toBe(before.total);
     await page.context().close();
   });
 
