@@ -92,6 +92,42 @@ describe('the supplier invoices screen', () => {
     await page.context().close();
   });
 
+  it('creates a category from the invoice form, refusing it first without a name or a meter type, and saves the invoice on it', async () => {
+    const { page, tenant } = await openRegister();
+    const sheet = await newInvoice(page);
+    await sheet.getByRole('combobox', { name: /^Furnizor/ }).selectOption({ label: 'Romprest Service SA' });
+    await sheet.getByRole('textbox', { name: /^Serie și număr factură/ }).fill('INT 55');
+    await sheet.getByRole('button', { name: 'Categorie nouă' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Categorie nouă' });
+    await dialog.getByPlaceholder('Numele categoriei, ex. Interfon').waitFor();
+    await dialog.getByRole('button', { name: 'Creează categoria' }).click();
+    await dialog.getByText('Scrie numele categoriei.').waitFor();
+
+    await dialog.getByRole('textbox', { name: /^Nume/ }).fill('Interfon');
+    await dialog.getByRole('combobox', { name: 'Mod de repartizare' }).selectOption({ label: 'Pe consum (contor)' });
+    await dialog.getByRole('button', { name: 'Creează categoria' }).click();
+    await dialog.getByText('Alege tipul de contor — fără el, repartizarea pe consum sau pe număr de contoare nu are ce citi.').waitFor();
+    expect(await peers.service.sql(`SELECT COUNT(*) FROM expense_categories WHERE tenant_id = ${tenant} AND name = 'Interfon'`)).toBe('0');
+
+    const meterType = dialog.getByRole('combobox', { name: /^Tip de contor/ });
+    await meterType.selectOption({ index: 1 });
+    await dialog.getByRole('button', { name: 'Creează categoria' }).click();
+    await page.getByText('Categoria a fost creată.').waitFor();
+    await dialog.waitFor({ state: 'detached' });
+    const category = sheet.getByRole('combobox', { name: /^Categorie de cheltuieli/ });
+    expect(await category.locator('option:checked').innerText()).toBe('Interfon');
+
+    // What was typed in the form before the detour is still there.
+    expect(await sheet.getByRole('textbox', { name: /^Serie și număr factură/ }).inputValue()).toBe('INT 55');
+    await sheet.getByRole('textbox', { name: /^Total factură/ }).fill('240');
+    await sheet.getByRole('button', { name: 'Salvează factura' }).click();
+    await page.getByText('Factura furnizorului a fost înregistrată.').waitFor();
+    expect(
+      await stored(tenant, "invoice_number = 'INT 55'", '(SELECT name || \'|\' || distribution_method || \'|\' || (utility_type_id IS NOT NULL) FROM expense_categories c WHERE c.id = expense_category_id)'),
+    ).toBe('Interfon|per_consumption|1');
+    await page.context().close();
+  });
+
   it('splits a new invoice into records, forces a refused duplicate and cancels an invoice', async () => {
     const { page, tenant } = await openRegister();
     let sheet = await newInvoice(page);
