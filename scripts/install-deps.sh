@@ -10,7 +10,7 @@ debian_packages=(
   libbrotli-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  minisign wrk chromium imagemagick sqlite3
+  minisign wrk chromium chromium-l10n imagemagick sqlite3
   openbox xdotool
   clang-format clang-tidy
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils

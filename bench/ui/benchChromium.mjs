@@ -14,11 +14,15 @@ const CHROMIUM_ARGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
+  '--lang=ro-RO',
 ];
+
+// As the browser tests: the UI's date fields drawn in Romanian, as a user sees them.
+const CHROMIUM_ENV = { ...process.env, LANG: 'ro_RO.UTF-8', LANGUAGE: 'ro_RO:ro' };
 
 export function launchChromium() {
   const { chromium } = requireFromUi('playwright-core');
-  return chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+  return chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS, env: CHROMIUM_ENV });
 }
 
 export const median = (values) => {

@@ -11,7 +11,16 @@ const chromiumArgs = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
+  '--lang=ro-RO',
 ];
+
+// The context's locale reaches the page's scripts only; date and time fields are drawn in the browser's own
+// language, which on Linux comes from the environment (and needs Chromium's Romanian resources installed).
+const chromiumEnv: Record<string, string> = {
+  ...Object.fromEntries(Object.entries(process.env).filter((entry): entry is [string, string] => entry[1] !== undefined)),
+  LANG: 'ro_RO.UTF-8',
+  LANGUAGE: 'ro_RO:ro',
+};
 
 export interface BrowserHandle {
   browser: Browser;
@@ -20,7 +29,7 @@ export interface BrowserHandle {
 
 // Playwright gives every launch a fresh, temporary profile of its own.
 export async function launchBrowser(): Promise<BrowserHandle> {
-  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs, env: chromiumEnv });
   return { browser, close: () => browser.close() };
 }
 

@@ -128,6 +128,28 @@ describe('the supplier invoices screen', () => {
     await page.context().close();
   });
 
+  it('takes the dates typed day first, as they read in Romanian', async () => {
+    const { page, tenant } = await openRegister();
+    const sheet = await newInvoice(page);
+    await fillInvoice(sheet, { provider: 'Romprest Service SA', category: 'Curățenie', number: 'DAT 1', total: '50' });
+    /** Types into a date field from its first part, as a user tabbing into it does. */
+    const typeDate = async (label: string, digits: string) => {
+      await sheet.getByLabel(new RegExp(`^${label}`)).focus();
+      await page.keyboard.type(digits);
+    };
+    await typeDate('Data emiterii', '05112026');
+    await typeDate('Data scadenței', '20112026');
+    expect(await sheet.getByLabel(/^Data emiterii/).inputValue()).toBe('2026-11-05');
+    expect(await sheet.getByLabel(/^Data scadenței/).inputValue()).toBe('2026-11-20');
+    await sheet.getByRole('button', { name: /Opțiuni de repartizare/ }).click();
+    await typeDate('Reține până la', '01122026');
+
+    await sheet.getByRole('button', { name: 'Salvează factura' }).click();
+    await page.getByText('Factura furnizorului a fost înregistrată.').waitFor();
+    expect(await stored(tenant, "invoice_number = 'DAT 1'", 'issue_date, due_date, hold_until')).toBe('2026-11-05|2026-11-20|2026-12-01');
+    await page.context().close();
+  });
+
   it('splits a new invoice into records, forces a refused duplicate and cancels an invoice', async () => {
     const { page, tenant } = await openRegister();
     let sheet = await newInvoice(page);
