@@ -43,14 +43,17 @@ function staircaseLabel(name: string, building: string): string {
   return areaLabel(building, name) || 'Scară';
 }
 
-/** Columns, apartments, staircases, groups and meter types, for the line editor and the area names. */
-export async function loadReferenceData(): Promise<ReferenceData> {
+/**
+ * Columns, apartments, staircases, groups and meter types, for the line editor and the area names. The register
+ * comes in many pages on a large association: a screen that is left or rebuilt stops asking for the rest.
+ */
+export async function loadReferenceData(signal?: AbortSignal): Promise<ReferenceData> {
   const [columns, units, utility] = await Promise.all([
-    loadColumns(),
-    listApartments(),
-    ApiClient.get<unknown>('/utility-types', { per_page: 999 }),
+    loadColumns(signal),
+    listApartments(signal ? { signal } : {}),
+    ApiClient.get<unknown>('/utility-types', { per_page: 999 }, signal),
   ]);
-  const [staircases, groups] = await Promise.allSettled([loadStaircases(), loadGroups()]);
+  const [staircases, groups] = await Promise.allSettled([loadStaircases(), loadGroups(signal)]);
   const buildings = new Map<number, string>();
   const apartments = units.map((unit): AreaApartment => {
     const number = unit.number == null || String(unit.number).trim() === '' ? '—' : String(unit.number);

@@ -26,7 +26,7 @@ import { deleteLine, loadMonthExpenses } from '../../../domain/distribution/dist
 import { isZeroBani, toLei, type DistributionLine, type MonthExpense } from '../../../domain/distribution/distributionTypes';
 import { monthFigures, STATE_FILTER_OPTIONS, type StateFilter } from '../../../domain/distribution/monthFigures';
 import { availableAmount } from '../../../domain/distribution/lineForm';
-import { loadReferenceData } from '../../../domain/distribution/referenceData';
+import { loadReferenceData, type ReferenceData } from '../../../domain/distribution/referenceData';
 import { ExpensePanel } from './ExpensePanel';
 import { expenseTableColumns } from './expenseColumns';
 import { filterRows, NO_FILTERS, toExpenseRows, type ExpenseFilters } from './expenseRows';
@@ -45,7 +45,7 @@ export function Distribution() {
     ({ signal }) => loadMonthExpenses(period, signal).then((expenses) => ({ period, expenses })),
     [period.year, period.month],
   );
-  const reference = useResource(() => loadReferenceData(), [], { followDataChanged: false });
+  const reference = useResource<ReferenceData>(({ signal }) => loadReferenceData(signal), [], { followDataChanged: false });
   const data = reference.data ?? null;
   const { previews, startMonth, compute } = useMonthPreviews();
   const [filters, setFilters] = useState<ExpenseFilters>(NO_FILTERS);

@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Period } from '../../../core/WorkPeriod';
 import { previewSpread } from '../../../domain/distribution/distributionCalls';
 import type { MonthExpense } from '../../../domain/distribution/distributionTypes';
@@ -18,6 +18,13 @@ export interface MonthPreviews {
 export function useMonthPreviews(): MonthPreviews {
   const [previews, setPreviews] = useState<ReadonlyMap<number, PreviewState>>(new Map());
   const generation = useRef(0);
+  // A screen that is left (or rebuilt by the shell) stops its pool: the workers take no further invoice.
+  useEffect(
+    () => () => {
+      generation.current += 1;
+    },
+    [],
+  );
 
   const put = useCallback((id: number, state: PreviewState) => {
     setPreviews((current) => new Map(current).set(id, state));
