@@ -1,8 +1,8 @@
 // Figures of the month's distribution screen on an association of 2,000 apartments with 40 invoices, in Chromium
 // against the local service.
 // Usage: node bench/ui/measure-distribution.mjs <service binary> [runs]
-// Target: from the click on the menu entry to every invoice's preview shown < 1.5 s. Also printed: how long one
-// preview call took as the browser saw it, and how many were in flight at once.
+// Targets: from the click on the menu entry to every invoice's preview shown < 1.5 s; one preview call on the
+// service < 50 ms. Also printed: how long a preview call took as the browser saw it, and how many were in flight.
 import { execFile, spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -175,6 +175,32 @@ async function openDistribution(page, previewCalls) {
   );
 }
 
+// The service alone, one call after another: a whole invoice on its column over the 2,000 apartments.
+async function servicePreviews(url, tenant, expenses) {
+  const { token } = await signIn(url);
+  const { year, month } = openingMonth();
+  const invoice = expenses.find((expense) => expense.mode === 'category' && expense.category_method === 'per_person');
+  const body = JSON.stringify({
+    category_id: invoice.category_id,
+    amount: invoice.monthly_amount,
+    scope_type: 'association',
+    method: invoice.category_method,
+    period_year: year,
+    period_month: month,
+    provider_invoice_id: invoice.id,
+  });
+  const headers = { Authorization: `Bearer ${token}`, 'X-Tenant-ID': String(tenant), 'Content-Type': 'application/json', Accept: 'application/json' };
+  const took = [];
+  for (let i = 0; i < 200; i++) {
+    const started = performance.now();
+    const response = await fetch(new URL('/api/v1/distribution-lines/preview', url), { method: 'POST', headers, body });
+    await response.arrayBuffer();
+    if (!response.ok) throw new Error(`the preview answered ${response.status}`);
+    took.push(performance.now() - started);
+  }
+  return took;
+}
+
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
@@ -221,6 +247,7 @@ try {
     print('menu click → month overview answered', overview);
     print('one preview call, as the browser saw it', calls);
     console.log(`preview calls in flight at once: at most ${mostInFlight}`);
+    print('one preview call on the service, alone', await servicePreviews(service.url, tenant, expenses), 50);
   } finally {
     await browser.close();
   }
