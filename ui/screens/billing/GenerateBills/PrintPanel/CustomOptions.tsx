@@ -139,6 +139,17 @@ export function CustomOptions({ options, onChange, signatures }: { options: PdfO
         <Field label="Zecimale">
           <Segmented ariaLabel="Zecimale" options={[{ value: '2', label: '2' }, { value: '0', label: 'Fără' }]} value={String(options.decimals) as '0' | '2'} onChange={(value) => set('decimals', value === '0' ? 0 : 2)} />
         </Field>
+        <Field label="Aliniere numere">
+          <Segmented
+            ariaLabel="Aliniere numere"
+            options={[
+              { value: 'right', label: 'La dreapta' },
+              { value: 'center', label: 'La mijloc' },
+            ]}
+            value={options.numAlign}
+            onChange={(value) => set('numAlign', value)}
+          />
+        </Field>
         <Checkbox label="Zero apare ca liniuță (–)" checked={options.zeroAsDash} onChange={(checked) => set('zeroAsDash', checked)} />
       </Group>
 
@@ -171,7 +182,10 @@ export function CustomOptions({ options, onChange, signatures }: { options: PdfO
           <Input value={options.subtitle} placeholder="ex.: Termen de plată — 25 ale lunii" onChange={(event) => set('subtitle', event.target.value)} />
         </Field>
         <Checkbox label="Datele asociației în antet" checked={options.showAssociation} onChange={(checked) => set('showAssociation', checked)} />
-        <Checkbox label="Adresa" checked={options.showAddress} onChange={(checked) => set('showAddress', checked)} />
+        <Checkbox label="CIF" disabled={!options.showAssociation} checked={options.showCif} onChange={(checked) => set('showCif', checked)} />
+        <Checkbox label="Adresa" disabled={!options.showAssociation} checked={options.showAddress} onChange={(checked) => set('showAddress', checked)} />
+        <Checkbox label="IBAN și banca" disabled={!options.showAssociation} checked={options.showBank} onChange={(checked) => set('showBank', checked)} />
+        <Checkbox label="Sigla asociației" checked={options.showLogo} onChange={(checked) => set('showLogo', checked)} />
         <Field label="Titlul">
           <Segmented
             ariaLabel="Titlul"

@@ -71,6 +71,21 @@ describe('the custom PDF tab', () => {
     expect(screen.getByRole('radio', { name: 'Oficial complet', checked: true })).toBeInTheDocument();
   });
 
+  it('writes the association block switches and the number alignment back to storage', async () => {
+    render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    const stored = () => JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as Partial<PdfOptions>;
+    fireEvent.click(await screen.findByRole('checkbox', { name: 'CIF' }));
+    fireEvent.click(screen.getByRole('checkbox', { name: 'IBAN și banca' }));
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Sigla asociației' }));
+    fireEvent.click(within(screen.getByRole('radiogroup', { name: 'Aliniere numere' })).getByRole('radio', { name: 'La mijloc' }));
+    expect(stored()).toMatchObject({ showCif: false, showBank: false, showLogo: false, numAlign: 'center' });
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Datele asociației în antet' }));
+    expect((screen.getByRole('checkbox', { name: 'CIF' }) as HTMLInputElement).disabled).toBe(true);
+    await waitFor(() => expect(held.length).toBeGreaterThan(0));
+    expect(held.at(-1)?.input.options).toMatchObject({ showCif: false, showBank: false, showLogo: false, numAlign: 'center', showAssociation: false });
+    await act(async () => held.forEach((hold) => hold.resolve(built(1))));
+  });
+
   it('saves, loads and deletes the user\u2019s templates', async () => {
     render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
     const name = await screen.findByLabelText('Salvează setul curent sub un nume');
@@ -103,6 +118,11 @@ describe('the custom PDF tab', () => {
     expect(stored()).toEqual(['owner', 'totalDue']);
     fireEvent.change(columns.getAllByRole('textbox')[0] as HTMLElement, { target: { value: 'Nume' } });
     expect((JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).labels.owner).toBe('Nume');
+    const emphasis = columns.getByRole('button', { name: 'Evidențiază coloana Proprietar' });
+    fireEvent.click(emphasis);
+    expect((JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).emphasizeColumns).toEqual(['owner']);
+    expect(emphasis.getAttribute('aria-pressed')).toBe('true');
+    expect((columns.getByRole('button', { name: 'Evidențiază coloana Scara' }) as HTMLButtonElement).disabled).toBe(true);
     await act(async () => held.forEach((hold) => hold.resolve(built(1))));
   });
 

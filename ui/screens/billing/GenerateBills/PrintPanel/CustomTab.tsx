@@ -53,7 +53,7 @@ interface Preview extends BuiltPdf {
 
 async function render(loaded: Loaded, options: PdfOptions, draft: boolean, signatures: Signatures): Promise<BuiltPdf> {
   // The logo costs a download: only when the header shows it.
-  const logo = options.showLogo && options.showAssociation ? await loadLogo(loaded.association.logoUrl) : null;
+  const logo = options.showLogo ? await loadLogo(loaded.association.logoUrl) : null;
   return buildBillsPdf({ dataset: loaded.dataset, association: loaded.association, options, draft, logo, signatures });
 }
 
