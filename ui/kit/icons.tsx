@@ -38,6 +38,7 @@ export const IconSearch = makeIcon(
 export const IconFilter = makeIcon('filter', <path d="M3 5h18l-7 8.5V19l-4 2v-7.5z" />);
 export const IconPlus = makeIcon('plus', <path d="M12 5v14M5 12h14" />);
 export const IconMinus = makeIcon('minus', <path d="M5 12h14" />);
+export const IconBold = makeIcon('bold', <path d="M7 5h6a3.5 3.5 0 0 1 0 7H7zM7 12h7a3.5 3.5 0 0 1 0 7H7z" />);
 export const IconEdit = makeIcon(
   'edit',
   <>
@@ -153,6 +154,7 @@ export const icons = {
   filter: IconFilter,
   plus: IconPlus,
   minus: IconMinus,
+  bold: IconBold,
   edit: IconEdit,
   trash: IconTrash,
   download: IconDownload,

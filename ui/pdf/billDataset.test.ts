@@ -22,10 +22,11 @@ function bill(overrides: Record<string, unknown> = {}) {
 describe('buildBillDataset', () => {
   it.each([
     // total_due, expenses, carried, penalties, paid → payable, remaining (bani)
-    ['the larger of the due total and the month plus arrears', { total_due: '100', total_amount: '90', repair_fund: '0', balance_brought_forward: '20' }, 11000, 11000],
-    ['the due total when it is larger', { total_due: '150.05', total_amount: '90', repair_fund: '0' }, 15005, 15005],
+    ['the due total even when the month plus arrears is larger', { total_due: '100', total_amount: '90', repair_fund: '0', balance_brought_forward: '20' }, 10000, 10000],
+    ['the due total when it is larger than the parts', { total_due: '150.05', total_amount: '90', repair_fund: '0' }, 15005, 15005],
+    ['arrears and penalties already in the total are not added again', { total_due: '130', total_amount: '90', repair_fund: '0', balance_brought_forward: '30', penalties: '10', total_paid: '40' }, 13000, 9000],
     ['a payment beyond the total leaves nothing', { total_paid: '500' }, 30, 0],
-    ['decimals that floating point gets wrong stay exact', { total_amount: '0.10', repair_fund: '0.20', total_due: '0', total_paid: '0.1' }, 30, 20],
+    ['decimals that floating point gets wrong stay exact', { total_amount: '0.10', repair_fund: '0.20', total_due: '0.30', total_paid: '0.1' }, 30, 20],
   ])('payable is %s', (_name, overrides, payable, remaining) => {
     const [record] = buildBillDataset([bill(overrides)], []).records;
     expect(record?.payable).toBe(payable);

@@ -153,7 +153,9 @@ function recordOf(bill: Raw, unit: Raw | undefined, categories: string[], units:
   const totalDue = read.totalDue;
   const paid = read.totalPaid;
   const monthTotal = expenses + repairFund + rollingFund;
-  const payable = Math.max(totalDue, monthTotal + carried + penalties);
+  // The bill's own total already holds the arrears and penalties it carries; adding the parts again would
+  // count them twice whenever the service's total and the parts disagree.
+  const payable = totalDue;
   const persons = bill.person_count ?? unit?.person_count;
   const surface = unit?.surface_mp ?? bill.surface_mp;
   const shares = unit?.shares ?? bill.shares;

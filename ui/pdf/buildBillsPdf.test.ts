@@ -126,4 +126,33 @@ describe('buildBillsPdf', () => {
     expect(text).toContain('lunii martie 2026');
     expect(occurrences(text, 'nume, semnătură\n')).toBe(3);
   });
+
+  it('prints the association block\u2019s CIF and bank only when switched on, and writes emphasised columns in bold', { timeout: 30_000 }, async () => {
+    const month = sampleMonth({ apartments: 3 });
+    const dataset = buildBillDataset(month.bills, month.apartments, 2026, 3);
+    const cases = [
+      [{}, true, true],
+      [{ showCif: false }, false, true],
+      [{ showBank: false }, true, false],
+      [{ showAssociation: false }, false, false],
+    ] as const;
+    for (const [options, cif, bank] of cases) {
+      const [first = ''] = await pageTexts((await render(dataset, options)).bytes);
+      expect([first.includes('CIF: 123'), first.includes('IBAN: RO49AAAA1B31007593840000')]).toEqual([cif, bank]);
+    }
+
+    const fontOf = async (emphasizeColumns: string[]) => {
+      const built = await render(dataset, { columns: ['apartment', 'owner', 'totalDue'], emphasizeColumns });
+      const pdf = await getDocument({ data: built.bytes.slice(), useSystemFonts: false, isEvalSupported: false }).promise;
+      const items = (await (await pdf.getPage(1)).getTextContent()).items;
+      const owner = items.find((item) => 'str' in item && item.str === dataset.records[1]?.owner);
+      await pdf.destroy();
+      // Font names carry a per-document prefix; the rest names the embedded font.
+      return owner && 'fontName' in owner ? owner.fontName.replace(/^g_d\d+_/, '') : null;
+    };
+    const plain = await fontOf([]);
+    expect(plain).not.toBeNull();
+    expect(await fontOf(['owner'])).not.toBe(plain);
+    expect(await fontOf(['totalDue'])).toBe(plain);
+  });
 });

@@ -463,14 +463,15 @@ export async function buildBillsPdf(input: BuildBillsPdfInput): Promise<BuiltPdf
     y = top + height;
   };
 
-  const signatureImages = new Map<SignRole, PDFImage>();
-  for (const role of SIGN_ROLES) {
-    const image = await embedSignature(doc, input.signatures?.[role]);
-    if (image) signatureImages.set(role, image);
-  }
   const roles = [...options.signOrder, ...SIGN_ROLES.filter((role) => !options.signOrder.includes(role))].filter(
     (role, index, list) => list.indexOf(role) === index && options[ROLE_SWITCH[role]] === true,
   );
+  // Only the signatures that print are embedded: a stored scan of a role switched off would only weigh down the file.
+  const signatureImages = new Map<SignRole, PDFImage>();
+  for (const role of roles) {
+    const image = await embedSignature(doc, input.signatures?.[role]);
+    if (image) signatureImages.set(role, image);
+  }
 
   const signatureBlock = () => {
     if (roles.length === 0) return;

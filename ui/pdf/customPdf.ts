@@ -34,3 +34,8 @@ export function moveColumn(columns: readonly string[], key: string, step: -1 | 1
   [out[from], out[to]] = [out[to] as string, out[from] as string];
   return out;
 }
+
+/** Emphasises the column, or takes its emphasis away; the order of the others stays. */
+export function toggleEmphasis(emphasized: readonly string[], key: string): string[] {
+  return emphasized.includes(key) ? emphasized.filter((item) => item !== key) : [...emphasized, key];
+}

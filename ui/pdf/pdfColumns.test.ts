@@ -39,7 +39,7 @@ describe('columnCatalogue', () => {
     const catalogue = columnCatalogue(dataset);
     const [record] = dataset.records;
     if (!record) throw new Error('no record');
-    expect(catalogue.get('totalDue')?.value(record)).toBe(11500);
+    expect(catalogue.get('totalDue')?.value(record)).toBe(10000);
     expect(catalogue.get('funds')?.value(record)).toBe(500);
   });
 

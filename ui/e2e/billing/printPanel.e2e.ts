@@ -9,6 +9,8 @@ import { useServiceAndBrowser } from '../harness/suite';
 const today = new Date();
 const year = today.getMonth() === 0 ? today.getFullYear() - 1 : today.getFullYear();
 const month = today.getMonth() === 0 ? 12 : today.getMonth();
+// A red pixel: the smallest signature image there is.
+const PIXEL = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
 const MISSING = 'Nu există liste de plată generate pentru această perioadă. Generează listele mai întâi.';
 
 interface HostCall {
@@ -146,6 +148,40 @@ describe('the printing panel', () => {
     const calls = await hostCalls(page);
     expect(calls.map((call) => [call.command, call.fileName])).toEqual([['save_file', `liste_plata_${year}_${month}.pdf`]]);
     expect(calls[0]?.size).toBeGreaterThan(1000);
+    await page.context().close();
+  });
+
+  it('prints an uploaded administrator signature and keeps it for the association after the panel is reopened', async () => {
+    const page = await openGeneration(peers.chromium.browser, peers.service.url, false);
+    let dialog = await openPanel(page);
+    await dialog.getByRole('tab', { name: 'PDF personalizat' }).click();
+    const administrator = dialog.getByRole('group', { name: 'Semnătură administrator' });
+    await administrator.getByText('nicio semnătură încărcată').waitFor({ timeout: 30_000 });
+    await administrator.getByRole('checkbox', { name: 'Semnătură administrator' }).check();
+    const chooser = page.waitForEvent('filechooser');
+    await administrator.getByRole('button', { name: 'Încarcă semnătura' }).click();
+    await (await chooser).setFiles({ name: 'semnatura.png', mimeType: 'image/png', buffer: Buffer.from(PIXEL, 'base64') });
+    await administrator.getByRole('img', { name: 'Semnătură administrator: imagine încărcată' }).waitFor();
+
+    // The preview is drawn again with the image under the administrator's line.
+    await dialog.locator('.pdf__page-indicator').getByText(/^Pagina 1 din \d+$/).waitFor({ timeout: 30_000 });
+    await dialog.getByText(/^\d+ pagin(ă|i) · \d+ rânduri · \d+ KB$/).waitFor({ timeout: 30_000 });
+    const stored = () =>
+      page.evaluate(() => {
+        const key = Object.keys(localStorage).find((name) => name.startsWith('treplinor.signatures.v1.'));
+        return key ? (JSON.parse(localStorage.getItem(key) ?? '{}') as Record<string, string>) : null;
+      });
+    expect(await stored()).toEqual({ administrator: `data:image/png;base64,${PIXEL}` });
+
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    dialog = await openPanel(page);
+    await dialog.getByRole('tab', { name: 'PDF personalizat' }).click();
+    const again = dialog.getByRole('group', { name: 'Semnătură administrator' });
+    await again.getByRole('img', { name: 'Semnătură administrator: imagine încărcată' }).waitFor({ timeout: 30_000 });
+    expect(await again.getByRole('checkbox', { name: 'Semnătură administrator' }).isChecked()).toBe(true);
+    await dialog.locator('.pdf__page-indicator').getByText(/^Pagina 1 din \d+$/).waitFor({ timeout: 30_000 });
+    expect(await stored()).toEqual({ administrator: `data:image/png;base64,${PIXEL}` });
     await page.context().close();
   });
 

@@ -5,7 +5,7 @@ import { IconButton } from '../../../../kit/IconButton';
 import { Input } from '../../../../kit/Input';
 import { Segmented } from '../../../../kit/Segmented';
 import type { BillDataset } from '../../../../pdf/billDataset';
-import { columnRows, moveColumn } from '../../../../pdf/customPdf';
+import { columnRows, moveColumn, toggleEmphasis } from '../../../../pdf/customPdf';
 import { columnCatalogue } from '../../../../pdf/pdfColumns';
 import type { PdfOptions } from '../../../../pdf/pdfOptions';
 
@@ -31,6 +31,7 @@ export function CustomColumns({ dataset, options, onChange }: { dataset: BillDat
       </Field>
       <Checkbox label="Ascunde coloanele fără nicio sumă" checked={options.hideEmptyColumns} onChange={(checked) => set('hideEmptyColumns', checked)} />
       <p className="print-official__note">Scrie în câmp o denumire proprie pentru antet; lăsat gol, rămâne cea implicită.</p>
+      <p className="print-official__note">Butonul „B” evidențiază coloana: cifrele ei apar îngroșate, pe fond colorat.</p>
       <ul className="print-columns" aria-label="Coloane">
         {rows.map(({ key, on }, index) => {
           const column = catalogue.get(key);
@@ -48,6 +49,14 @@ export function CustomColumns({ dataset, options, onChange }: { dataset: BillDat
                 placeholder={options.headerStyle === 'short' ? column.short : column.label}
                 value={options.labels[key] ?? ''}
                 onChange={(event) => set('labels', { ...options.labels, [key]: event.target.value })}
+              />
+              <IconButton
+                icon="bold"
+                label={`Evidențiază coloana ${column.label}`}
+                size="sm"
+                active={options.emphasizeColumns.includes(key)}
+                disabled={!on}
+                onClick={() => set('emphasizeColumns', toggleEmphasis(options.emphasizeColumns, key))}
               />
               <IconButton icon="chevron-up" label="Mută mai sus" size="sm" disabled={!on || index === 0} onClick={() => set('columns', moveColumn(chosen, key, -1))} />
               <IconButton icon="chevron-down" label="Mută mai jos" size="sm" disabled={!on || index === chosen.length - 1} onClick={() => set('columns', moveColumn(chosen, key, 1))} />

@@ -6,6 +6,8 @@ import { Segmented } from '../../../../kit/Segmented';
 import { Select } from '../../../../kit/Select';
 import { FONT_SIZE_RANGE, MARGIN_RANGE, acceptedNumber } from '../../../../pdf/customPdf';
 import type { PdfOptions, SignRole } from '../../../../pdf/pdfOptions';
+import type { Signatures } from '../../../../pdf/printStorage';
+import { SignatureImage } from './SignatureImage';
 
 type Change = (next: PdfOptions) => void;
 
@@ -85,7 +87,15 @@ function Group({ title, children }: { title: string; children: ReactNode }) {
   );
 }
 
-export function CustomOptions({ options, onChange }: { options: PdfOptions; onChange: Change }) {
+/** The scanned images, kept apart from the options: they are stored per role, not in templates. */
+export interface SignatureControls {
+  images: Signatures;
+  busy: SignRole | null;
+  onUpload: (role: SignRole, file: File) => void;
+  onClear: (role: SignRole) => void;
+}
+
+export function CustomOptions({ options, onChange, signatures }: { options: PdfOptions; onChange: Change; signatures: SignatureControls }) {
   const set = <K extends keyof PdfOptions>(key: K, value: PdfOptions[K]) => onChange({ ...options, [key]: value });
   const sizeChoice = SIZES.find((size) => Number(size.value) === options.fontSize)?.value ?? null;
 
@@ -129,6 +139,17 @@ export function CustomOptions({ options, onChange }: { options: PdfOptions; onCh
         <Field label="Zecimale">
           <Segmented ariaLabel="Zecimale" options={[{ value: '2', label: '2' }, { value: '0', label: 'Fără' }]} value={String(options.decimals) as '0' | '2'} onChange={(value) => set('decimals', value === '0' ? 0 : 2)} />
         </Field>
+        <Field label="Aliniere numere">
+          <Segmented
+            ariaLabel="Aliniere numere"
+            options={[
+              { value: 'right', label: 'La dreapta' },
+              { value: 'center', label: 'La mijloc' },
+            ]}
+            value={options.numAlign}
+            onChange={(value) => set('numAlign', value)}
+          />
+        </Field>
         <Checkbox label="Zero apare ca liniuță (–)" checked={options.zeroAsDash} onChange={(checked) => set('zeroAsDash', checked)} />
       </Group>
 
@@ -161,7 +182,10 @@ export function CustomOptions({ options, onChange }: { options: PdfOptions; onCh
           <Input value={options.subtitle} placeholder="ex.: Termen de plată — 25 ale lunii" onChange={(event) => set('subtitle', event.target.value)} />
         </Field>
         <Checkbox label="Datele asociației în antet" checked={options.showAssociation} onChange={(checked) => set('showAssociation', checked)} />
-        <Checkbox label="Adresa" checked={options.showAddress} onChange={(checked) => set('showAddress', checked)} />
+        <Checkbox label="CIF" disabled={!options.showAssociation} checked={options.showCif} onChange={(checked) => set('showCif', checked)} />
+        <Checkbox label="Adresa" disabled={!options.showAssociation} checked={options.showAddress} onChange={(checked) => set('showAddress', checked)} />
+        <Checkbox label="IBAN și banca" disabled={!options.showAssociation} checked={options.showBank} onChange={(checked) => set('showBank', checked)} />
+        <Checkbox label="Sigla asociației" checked={options.showLogo} onChange={(checked) => set('showLogo', checked)} />
         <Field label="Titlul">
           <Segmented
             ariaLabel="Titlul"
@@ -191,7 +215,7 @@ export function CustomOptions({ options, onChange }: { options: PdfOptions; onCh
           <Input value={options.watermarkText} placeholder="DE VERIFICAT" onChange={(event) => set('watermarkText', event.target.value)} />
         </Field>
         {SIGNATURES.map(({ role, flag, label }) => (
-          <div key={role} className="print-official__group">
+          <div key={role} className="print-official__group" role="group" aria-label={label}>
             <Checkbox label={label} checked={options[flag]} onChange={(checked) => set(flag, checked)} />
             <Input
               aria-label={`${label}: nume tipărit`}
@@ -199,8 +223,16 @@ export function CustomOptions({ options, onChange }: { options: PdfOptions; onCh
               value={options.signers[role]?.name ?? ''}
               onChange={(event) => set('signers', { ...options.signers, [role]: { ...options.signers[role], name: event.target.value } })}
             />
+            <SignatureImage
+              label={label}
+              image={signatures.images[role]}
+              busy={signatures.busy === role}
+              onUpload={(file) => signatures.onUpload(role, file)}
+              onClear={() => signatures.onClear(role)}
+            />
           </div>
         ))}
+        <p className="print-official__note">Semnătura scanată (PNG/JPG), reținută pe acest calculator și aplicată pe documentele generate.</p>
         <Checkbox label="Proces-verbal de afișare la final" checked={options.postingRecord} onChange={(checked) => set('postingRecord', checked)} />
       </Group>
     </>

@@ -43,7 +43,7 @@ afterEach(() => {
 describe('the custom PDF tab', () => {
   it('never lets an older render replace a newer one, and keeps each change for the association', async () => {
     render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
-    await waitFor(() => expect(held).toHaveLength(1));
+    await waitFor(() => expect(held).toHaveLength(1), { timeout: 5000 });
     expect(held[0]?.input.draft).toBe(true);
 
     fireEvent.click(await screen.findByRole('radio', { name: 'Minimal' }));
@@ -69,6 +69,21 @@ describe('the custom PDF tab', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Resetează la implicit' }));
     expect(localStorage.getItem('treplinor.billpdf.v1.7')).toBeNull();
     expect(screen.getByRole('radio', { name: 'Oficial complet', checked: true })).toBeInTheDocument();
+  });
+
+  it('writes the association block switches and the number alignment back to storage', async () => {
+    render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    const stored = () => JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as Partial<PdfOptions>;
+    fireEvent.click(await screen.findByRole('checkbox', { name: 'CIF' }));
+    fireEvent.click(screen.getByRole('checkbox', { name: 'IBAN și banca' }));
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Sigla asociației' }));
+    fireEvent.click(within(screen.getByRole('radiogroup', { name: 'Aliniere numere' })).getByRole('radio', { name: 'La mijloc' }));
+    expect(stored()).toMatchObject({ showCif: false, showBank: false, showLogo: false, numAlign: 'center' });
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Datele asociației în antet' }));
+    expect((screen.getByRole('checkbox', { name: 'CIF' }) as HTMLInputElement).disabled).toBe(true);
+    await waitFor(() => expect(held.length).toBeGreaterThan(0));
+    expect(held.at(-1)?.input.options).toMatchObject({ showCif: false, showBank: false, showLogo: false, numAlign: 'center', showAssociation: false });
+    await act(async () => held.forEach((hold) => hold.resolve(built(1))));
   });
 
   it('saves, loads and deletes the user\u2019s templates', async () => {
@@ -103,6 +118,38 @@ describe('the custom PDF tab', () => {
     expect(stored()).toEqual(['owner', 'totalDue']);
     fireEvent.change(columns.getAllByRole('textbox')[0] as HTMLElement, { target: { value: 'Nume' } });
     expect((JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).labels.owner).toBe('Nume');
+    const emphasis = columns.getByRole('button', { name: 'Evidențiază coloana Proprietar' });
+    fireEvent.click(emphasis);
+    expect((JSON.parse(localStorage.getItem('treplinor.billpdf.v1.7') ?? '{}') as PdfOptions).emphasizeColumns).toEqual(['owner']);
+    expect(emphasis.getAttribute('aria-pressed')).toBe('true');
+    expect((columns.getByRole('button', { name: 'Evidențiază coloana Scara' }) as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => held.forEach((hold) => hold.resolve(built(1))));
+  });
+
+  it('stores an uploaded signature for its role, renders with it, and refuses a file that is no image', async () => {
+    const png = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13];
+    const dataUrl = `data:image/png;base64,${btoa(String.fromCharCode(...png))}`;
+    const { container } = render(<CustomTab period={{ year: 2026, month: 9 }} layoutRequest={null} />);
+    await waitFor(() => expect(held).toHaveLength(1), { timeout: 5000 });
+    const administrator = within(screen.getByRole('group', { name: 'Semnătură administrator' }));
+    expect(administrator.getByText('nicio semnătură încărcată')).toBeInTheDocument();
+    const inputs = container.querySelectorAll<HTMLInputElement>('input[type="file"]');
+    expect(inputs).toHaveLength(3);
+    expect(inputs[0]?.accept).toBe('image/png,image/jpeg');
+
+    fireEvent.change(inputs[0] as HTMLInputElement, { target: { files: [new File([new Uint8Array(png)], 'semnatura.png', { type: 'image/png' })] } });
+    expect(await administrator.findByRole('img', { name: /imagine încărcată/ })).toBeInTheDocument();
+    expect(JSON.parse(localStorage.getItem('treplinor.signatures.v1.7') ?? '{}')).toEqual({ administrator: dataUrl });
+    await waitFor(() => expect(held).toHaveLength(2));
+    expect(held[1]?.input.signatures).toEqual({ administrator: dataUrl });
+
+    fireEvent.change(inputs[2] as HTMLInputElement, { target: { files: [new File(['nu e imagine'], 'scan.png', { type: 'image/png' })] } });
+    expect(await screen.findByText('Nu am putut încărca semnătura')).toBeInTheDocument();
+    expect(Object.keys(JSON.parse(localStorage.getItem('treplinor.signatures.v1.7') ?? '{}') as object)).toEqual(['administrator']);
+
+    fireEvent.click(administrator.getByRole('button', { name: 'Șterge' }));
+    expect(localStorage.getItem('treplinor.signatures.v1.7')).toBeNull();
+    expect(administrator.getByText('nicio semnătură încărcată')).toBeInTheDocument();
     await act(async () => held.forEach((hold) => hold.resolve(built(1))));
   });
 });

@@ -18,8 +18,9 @@ import { customFileName, sizeText } from '../../../../pdf/customPdf';
 import { loadBillDataset } from '../../../../pdf/loadBillDataset';
 import { loadLogo } from '../../../../pdf/loadLogo';
 import { PDF_LAYOUTS, applyLayout, findLayout, isLayoutActive, layoutSummary } from '../../../../pdf/pdfLayouts';
-import { defaultOptions, readOptions, type PdfOptions } from '../../../../pdf/pdfOptions';
-import { clearOptions, loadOptions, loadSignatures, saveOptions, type StoredOptions } from '../../../../pdf/printStorage';
+import { defaultOptions, readOptions, type PdfOptions, type SignRole } from '../../../../pdf/pdfOptions';
+import { clearOptions, loadOptions, loadSignatures, saveOptions, saveSignature, type Signatures, type StoredOptions } from '../../../../pdf/printStorage';
+import { readSignatureFile } from '../../../../pdf/signatureImage';
 import { ChoiceCards } from './ChoiceCards';
 import { CustomColumns } from './CustomColumns';
 import { CustomOptions } from './CustomOptions';
@@ -50,11 +51,13 @@ interface Preview extends BuiltPdf {
   fileName: string;
 }
 
-async function render(loaded: Loaded, options: PdfOptions, draft: boolean, tenantId: string | null): Promise<BuiltPdf> {
+async function render(loaded: Loaded, options: PdfOptions, draft: boolean, signatures: Signatures): Promise<BuiltPdf> {
   // The logo costs a download: only when the header shows it.
   const logo = options.showLogo ? await loadLogo(loaded.association.logoUrl) : null;
-  return buildBillsPdf({ dataset: loaded.dataset, association: loaded.association, options, draft, logo, signatures: loadSignatures(tenantId) });
+  return buildBillsPdf({ dataset: loaded.dataset, association: loaded.association, options, draft, logo, signatures });
 }
+
+const SIGNATURE_UPLOAD_FAILED = 'Nu am putut încărca semnătura';
 
 export function CustomTab({ period, layoutRequest }: { period: Period; layoutRequest: LayoutRequest | null }) {
   const { tenantId, tenants } = useAuthState();
@@ -76,6 +79,8 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
   const [failure, setFailure] = useState<string | null>(null);
   const [rendering, setRendering] = useState(false);
   const [busy, setBusy] = useState<'save' | 'open' | null>(null);
+  const [signatures, setSignatures] = useState<Signatures>(() => loadSignatures(tenantId));
+  const [signatureBusy, setSignatureBusy] = useState<SignRole | null>(null);
   const generation = useRef(0);
   const appliedNonce = useRef<number | null>(null);
 
@@ -107,7 +112,7 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
     const timer = window.setTimeout(() => {
       const mine = ++generation.current;
       setRendering(true);
-      render(data, options, draft, tenantId).then(
+      render(data, options, draft, signatures).then(
         (built) => {
           if (mine !== generation.current) return;
           setPreview({ ...built, draft, fileName: customFileName(period.year, period.month, draft) });
@@ -123,7 +128,7 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
       );
     }, PREVIEW_DELAY);
     return () => window.clearTimeout(timer);
-  }, [data, options, variant, hasRecords, tenantId, period.year, period.month]);
+  }, [data, options, variant, hasRecords, signatures, period.year, period.month]);
 
   if (loaded.error) return <ErrorState title="Nu am putut încărca listele lunii" error={loaded.error} onRetry={loaded.restart} />;
   if (!data || !options) return <SkeletonForm rows={6} />;
@@ -153,7 +158,7 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
     setBusy('save');
     const fileName = customFileName(period.year, period.month, draft);
     try {
-      const built = await render(data, options, draft, tenantId);
+      const built = await render(data, options, draft, signatures);
       const result = await handOffPdf(built.bytes, fileName);
       if (result !== 'cancelled') toast('PDF salvat', fileName);
     } catch (error) {
@@ -166,13 +171,31 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
     setBusy('open');
     const draft = variant === 'draft';
     try {
-      const shown = preview && preview.draft === draft && !rendering ? preview : await render(data, options, draft, tenantId);
+      const shown = preview && preview.draft === draft && !rendering ? preview : await render(data, options, draft, signatures);
       await openPdfExternally(shown.bytes, customFileName(period.year, period.month, draft));
     } catch (error) {
       toast.error(error, 'Nu am putut deschide fișierul');
     } finally {
       setBusy(null);
     }
+  };
+
+  const uploadSignature = async (role: SignRole, file: File) => {
+    setSignatureBusy(role);
+    try {
+      const saved = saveSignature(tenantId, role, await readSignatureFile(file));
+      if (!saved.ok) throw new Error(saved.message);
+      setSignatures(loadSignatures(tenantId));
+    } catch (error) {
+      toast.error(error, SIGNATURE_UPLOAD_FAILED);
+    } finally {
+      setSignatureBusy(null);
+    }
+  };
+  const clearSignature = (role: SignRole) => {
+    const saved = saveSignature(tenantId, role, null);
+    if (saved.ok) setSignatures(loadSignatures(tenantId));
+    else toast.error(new Error(saved.message), 'Nu am putut șterge semnătura');
   };
 
   const layoutChoices = PDF_LAYOUTS.map((layout) => {
@@ -197,7 +220,11 @@ export function CustomTab({ period, layoutRequest }: { period: Period; layoutReq
           <ChoiceCards label="Formate gata făcute" choices={layoutChoices} value={active} onChange={applyChosen} />
         </section>
         <CustomTemplates tenantId={tenantId} dataset={data.dataset} options={options} onChange={change} />
-        <CustomOptions options={options} onChange={change} />
+        <CustomOptions
+          options={options}
+          onChange={change}
+          signatures={{ images: signatures, busy: signatureBusy, onUpload: (role, file) => void uploadSignature(role, file), onClear: clearSignature }}
+        />
         <CustomColumns dataset={data.dataset} options={options} onChange={change} />
         <Button variant="ghost" icon="refresh" onClick={reset}>
           Resetează la implicit
