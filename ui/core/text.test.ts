@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { compareApartmentNumbers, foldText } from './text';
+import { compareApartmentNumbers, foldText, placeLabel } from './text';
 
 describe('foldText', () => {
   it.each([
@@ -10,6 +10,18 @@ describe('foldText', () => {
     [null, ''],
   ])('%j folds to %j', (input, expected) => {
     expect(foldText(input)).toBe(expected);
+  });
+});
+
+describe('placeLabel', () => {
+  it.each([
+    ['Scara', 'A', 'Scara A'],
+    ['Scara', 'Scara 1', 'Scara 1'],
+    ['Scara', 'scara B', 'scara B'],
+    ['Bloc', 'Bloc P3', 'Bloc P3'],
+    ['Bloc', 'M12', 'Bloc M12'],
+  ])('%s + %s → %s', (word, name, label) => {
+    expect(placeLabel(word, name)).toBe(label);
   });
 });
 

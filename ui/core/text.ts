@@ -21,3 +21,12 @@ export function compareApartmentNumbers(a: string | number, b: string | number):
   }
   return collator.compare(left, right);
 }
+
+/**
+ * "Scara A" from "A", but "Scara 1" left alone when the register already names it so: many associations type the
+ * word into the name, and printing "Scara Scara 1" reads as a mistake.
+ */
+export function placeLabel(word: string, name: string): string {
+  const folded = foldText(name).trim();
+  return folded.startsWith(foldText(word)) ? name.trim() : `${word} ${name.trim()}`;
+}

@@ -1,4 +1,4 @@
-import { compareApartmentNumbers } from '../core/text';
+import { compareApartmentNumbers, placeLabel } from '../core/text';
 import type { BillDataset, BillRecord } from './billDataset';
 import type { PdfColumn } from './pdfColumns';
 import type { PdfOptions } from './pdfOptions';
@@ -47,7 +47,7 @@ export function groupRecords(records: readonly BillRecord[], groupBy: PdfOptions
   const prefix = groupBy === 'building' ? 'Bloc' : 'Scara';
   return [...groups.entries()]
     .sort(([a], [b]) => collator.compare(a, b))
-    .map(([key, list]) => ({ key, title: key === '' ? empty : `${prefix} ${key}`, records: list }));
+    .map(([key, list]) => ({ key, title: key === '' ? empty : placeLabel(prefix, key), records: list }));
 }
 
 // Kept even when empty: a list without its totals would not be a payment list.
