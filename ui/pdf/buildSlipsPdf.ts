@@ -122,7 +122,16 @@ export async function buildSlipsPdf(input: BuildSlipsPdfInput): Promise<BuiltSli
   const totalFont = options.boldTotal ? fonts.bold : fonts.regular;
   const month = MONTH_NAMES[dataset.month - 1] ?? String(dataset.month);
   const period = `${month} ${dataset.year}`;
-  const widthOf = (font: PDFFont, text: string, size: number) => (text === '' ? 0 : font.widthOfTextAtSize(text, size));
+  // Widths at size 1 per font: the same labels and amounts are measured on every slip.
+  const widths = new Map<PDFFont, Map<string, number>>();
+  const widthOf = (font: PDFFont, text: string, size: number) => {
+    if (text === '') return 0;
+    let known = widths.get(font);
+    if (!known) widths.set(font, (known = new Map()));
+    let width = known.get(text);
+    if (width === undefined) known.set(text, (width = font.widthOfTextAtSize(text, 1)));
+    return width * size;
+  };
 
   let canvas: PageCanvas = undefined as unknown as PageCanvas;
   const draw = (text: string, x: number, baseline: number, size: number, font: PDFFont, color: RGB, align: 'left' | 'right' | 'center' = 'left') => {

@@ -17,7 +17,7 @@ const LAYOUTS = [
 ];
 const PER_PAGE = [
   { value: '2' as const, label: '2 pe pagină', description: 'Economic: două fluturașe pe o foaie A4' },
-  { value: '1' as const, label: '1 pe pagină', description: 'Un fluturaș pe foaie, cu litere mai aerisite' },
+  { value: '1' as const, label: '1 pe pagină', description: 'Un fluturaș pe foaia A4, cu mai mult loc pentru poziții' },
 ];
 const SIZES = [
   { value: '0.9', label: 'Mic' },
@@ -57,7 +57,7 @@ export function SlipOptionsForm({ options, paperless, onChange }: { options: Sli
         <Checkbox label="Ascunde apartamentele cu total zero" checked={options.hideZero} onChange={(checked) => set('hideZero', checked)} />
         <Checkbox
           label={`Include și apartamentele fără hârtie (${paperless})`}
-          hint={paperless === 1 ? '1 apartament a ales fluturașul doar online.' : `${paperless} apartamente au ales fluturașul doar online.`}
+          hint={paperless === 0 ? undefined : paperless === 1 ? '1 apartament a ales fluturașul doar online.' : `${paperless} apartamente au ales fluturașul doar online.`}
           checked={options.includePaperless}
           onChange={(checked) => set('includePaperless', checked)}
         />
