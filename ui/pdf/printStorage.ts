@@ -1,8 +1,8 @@
 import { isObject } from '../core/jsonValues';
 // What the printing panel remembers per association on this computer: the custom list's options, the user's
-// named templates, the scanned signatures and the slips' options. Options are kept as opaque JSON objects here; their shape and
-// defaults belong to the renderer that reads them. A refused or broken storage reads as empty and a failed write
-// is dropped, except a signature, whose size is the user's to fix.
+// named templates, the scanned signatures and the slips' options. Options are kept as opaque JSON objects here;
+// their shape and defaults belong to the renderer that reads them. A refused or broken storage reads as empty and
+// a failed write is dropped, except a signature, whose size is the user's to fix.
 
 export type SignatureRole = 'administrator' | 'president' | 'censor';
 export type StoredOptions = Record<string, unknown>;
