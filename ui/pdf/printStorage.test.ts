@@ -4,10 +4,12 @@ import {
   SIGNATURE_TOO_LARGE,
   clearOptions,
   loadOptions,
+  loadSlipOptions,
   loadSignatures,
   loadTemplates,
   removeTemplate,
   saveOptions,
+  saveSlipOptions,
   saveSignature,
   saveTemplate,
   type PrintStore,
@@ -139,5 +141,18 @@ describe('the scanned signatures', () => {
     const { store, map } = memoryStore({ 'treplinor.signatures.v1.7': JSON.stringify({ president: small }) }, fault);
     expect(saveSignature('7', 'administrator', `data:image/png;base64,${'A'.repeat(100)}`, store)).toEqual({ ok: false, message });
     expect(map.get('treplinor.signatures.v1.7')).toBe(JSON.stringify({ president: small }));
+  });
+});
+
+describe('the stored options of the slips', () => {
+  it('are kept per tenant apart from the custom list, and nothing is kept without a tenant', () => {
+    const { store, map } = memoryStore();
+    saveSlipOptions('7', { perPage: 1 }, store);
+    saveSlipOptions('', { perPage: 2 }, store);
+    expect([...map.keys()]).toEqual(['treplinor.slips.v1.7']);
+    expect(loadSlipOptions('7', store)).toEqual({ perPage: 1 });
+    expect(loadOptions('7', store)).toBeNull();
+    expect(loadSlipOptions('8', store)).toBeNull();
+    expect(loadSlipOptions('7', memoryStore({ 'treplinor.slips.v1.7': '{broken' }).store)).toBeNull();
   });
 });

@@ -1,8 +1,8 @@
 import { isObject } from '../core/jsonValues';
 // What the printing panel remembers per association on this computer: the custom list's options, the user's
-// named templates and the scanned signatures. Options are kept as opaque JSON objects here; their shape and
-// defaults belong to the renderer that reads them. A refused or broken storage reads as empty and a failed write
-// is dropped, except a signature, whose size is the user's to fix.
+// named templates, the scanned signatures and the slips' options. Options are kept as opaque JSON objects here;
+// their shape and defaults belong to the renderer that reads them. A refused or broken storage reads as empty and
+// a failed write is dropped, except a signature, whose size is the user's to fix.
 
 export type SignatureRole = 'administrator' | 'president' | 'censor';
 export type StoredOptions = Record<string, unknown>;
@@ -26,6 +26,7 @@ export type SignatureSave = { ok: true } | { ok: false; message: string };
 const optionsKey = (tenantId: string) => `treplinor.billpdf.v1.${tenantId}`;
 const templatesKey = (tenantId: string) => `treplinor.billpdf.templates.v1.${tenantId}`;
 const signaturesKey = (tenantId: string) => `treplinor.signatures.v1.${tenantId}`;
+const slipsKey = (tenantId: string) => `treplinor.slips.v1.${tenantId}`;
 
 function localStore(): PrintStore | null {
   try {
@@ -85,6 +86,17 @@ export function saveOptions(tenantId: string | null | undefined, options: Stored
 export function clearOptions(tenantId: string | null | undefined, store: PrintStore | null = localStore()): void {
   const tenant = tenantOf(tenantId);
   if (tenant) remove(optionsKey(tenant), store);
+}
+
+/** The stored options of the slips, or null; the caller merges them over its defaults. */
+export function loadSlipOptions(tenantId: string | null | undefined, store: PrintStore | null = localStore()): StoredOptions | null {
+  const tenant = tenantOf(tenantId);
+  return tenant ? readObject(slipsKey(tenant), store) : null;
+}
+
+export function saveSlipOptions(tenantId: string | null | undefined, options: StoredOptions, store: PrintStore | null = localStore()): void {
+  const tenant = tenantOf(tenantId);
+  if (tenant) write(slipsKey(tenant), options, store);
 }
 
 export interface Template {

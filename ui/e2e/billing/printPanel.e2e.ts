@@ -185,6 +185,34 @@ describe('the printing panel', () => {
     await page.context().close();
   });
 
+  it('previews the month\u2019s slips and hands them to the host as the month\u2019s slips', async () => {
+    const page = await openGeneration(peers.chromium.browser, peers.service.url, true);
+    const linkBodies: unknown[] = [];
+    page.on('request', (request: Request) => {
+      if (new URL(request.url()).pathname.endsWith('/payments/pay-links')) linkBodies.push(request.postDataJSON());
+    });
+    const dialog = await openPanel(page);
+    await dialog.getByRole('tab', { name: 'Fluturași' }).click();
+    await dialog.getByText('Apasă „Previzualizează” ca să vezi fluturașele înainte de tipărire.').waitFor({ timeout: 20_000 });
+    await dialog.getByRole('radio', { name: /^2 pe pagină/, checked: true }).waitFor();
+
+    await dialog.getByRole('button', { name: 'Previzualizează' }).click();
+    await dialog.locator('.pdf__page-indicator').getByText(/^Pagina 1 din \d+$/).waitFor({ timeout: 30_000 });
+    const facts = await dialog.getByText(/^\d+ pagin(ă|i) · \d+ fluturaș(i)? · \d+ KB$/).textContent();
+    const [pages, slips] = (facts ?? '').match(/\d+/g)?.map(Number) ?? [];
+    expect(slips).toBeGreaterThan(0);
+    expect(pages).toBe(Math.ceil((slips ?? 0) / 2));
+    // Links are asked for the month's apartments; the slips print whether or not the service knows the route.
+    expect(linkBodies[0]).toMatchObject({ year, month, apartment_ids: expect.arrayContaining([expect.any(Number)]) });
+
+    await dialog.getByRole('button', { name: 'Descarcă fluturașele' }).click();
+    await page.getByText('Fluturașe salvate').waitFor({ timeout: 30_000 });
+    const calls = await hostCalls(page);
+    expect(calls.map((call) => [call.command, call.fileName])).toEqual([['save_file', `fluturasi_${year}_${month}.pdf`]]);
+    expect(calls[0]?.size).toBeGreaterThan(1000);
+    await page.context().close();
+  });
+
   it('shows only the way back for a month without bills', async () => {
     const page = await openGeneration(peers.chromium.browser, peers.service.url, false);
     await peers.service.sql(`DELETE FROM bills WHERE period_year = ${year} AND period_month = ${month}`);

@@ -12,13 +12,15 @@ import type { GenerationStatus } from '../../../../domain/bills/generationTypes'
 import { monthText } from '../../../../domain/bills/generationTypes';
 import { CustomTab, type LayoutRequest } from './CustomTab';
 import { OfficialTab } from './OfficialTab';
+import { SlipsTab } from './SlipsTab';
 import './printPanel.css';
 
-type PrintTab = 'official' | 'custom';
+type PrintTab = 'official' | 'custom' | 'slips';
 
 const TABS = [
   { value: 'official' as const, label: 'Documente oficiale', icon: 'document' as const },
   { value: 'custom' as const, label: 'PDF personalizat', icon: 'settings' as const },
+  { value: 'slips' as const, label: 'Fluturași', icon: 'apartment' as const },
 ];
 
 /** "Tipărire și PDF" for one month: printing starts from the month's generated bills. */
@@ -55,7 +57,13 @@ export function PrintPanel({ period, onClose }: { period: Period; onClose: () =>
       <>
         <Tabs tabs={TABS} value={tab} ariaLabel="Tipărire și PDF" onChange={setTab} />
         <div role="tabpanel" aria-label={TABS.find((item) => item.value === tab)?.label} className="print-panel__tab">
-          {tab === 'official' ? <OfficialTab period={period} onPickLayout={pickLayout} /> : <CustomTab period={period} layoutRequest={layoutRequest} />}
+          {tab === 'official' ? (
+            <OfficialTab period={period} onPickLayout={pickLayout} />
+          ) : tab === 'slips' ? (
+            <SlipsTab period={period} />
+          ) : (
+            <CustomTab period={period} layoutRequest={layoutRequest} />
+          )}
         </div>
       </>
     );
