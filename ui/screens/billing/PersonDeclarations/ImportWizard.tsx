@@ -18,6 +18,7 @@ import { sendDeclarations, type ItemOutcome } from '../../../domain/declarations
 import { readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
 import type { ColumnMap } from '../../../domain/declarations/personColumns';
 import { ColumnMapping } from './ColumnMapping';
+import { ImportHistory } from './ImportHistory';
 import { ReviewRows } from './ReviewRows';
 
 export type ImportWizardProps = {
@@ -36,6 +37,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const [reading, setReading] = useState(false);
   const [overrides, setOverrides] = useState<Map<number, RowOverride>>(new Map());
   const [filter, setFilter] = useState<StatusFilter>('all');
+  const [showHistory, setShowHistory] = useState(false);
   const [outcomes, setOutcomes] = useState<ReadonlyMap<number, ItemOutcome> | null>(null);
   const [sending, setSending] = useState(false);
   // The run's size is fixed when it starts: the reload after it makes the sent rows "unchanged".
@@ -173,6 +175,14 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
               onChange={(event) => void choose(event.target.files)}
             />
           </Field>
+        )}
+        {!table && (
+          <div>
+            <Button variant="ghost" size="sm" icon="calendar" aria-expanded={showHistory} onClick={() => setShowHistory(!showHistory)}>
+              Istoric importuri
+            </Button>
+            {showHistory && <ImportHistory />}
+          </div>
         )}
         {reading && <ProgressBar indeterminate value={0} label="Se citește fișierul…" />}
         {problem && (
