@@ -126,6 +126,17 @@ const screens: Screen[] = [
     },
   },
   {
+    name: 'person-import-history',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      await page.getByRole('button', { name: 'Istoric importuri' }).click();
+      await page.getByText(/^Niciun import încă\.$/).or(page.getByRole('table', { name: 'Istoric importuri' })).waitFor();
+    },
+  },
+  {
     name: 'person-import-review',
     route: '/admin/person-declaration',
     account: 'demo.admin',
