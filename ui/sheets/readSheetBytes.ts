@@ -12,7 +12,17 @@ const hasCell = (sheet: TableSheet) => sheet.rows.some((row) => row.some((cell) 
  */
 export function readSheetBytes(bytes: Uint8Array, name: string, profile: ReadingProfile): TableSheet[] {
   if (bytes[0] !== 0x50 || bytes[1] !== 0x4b) return [{ name, rows: readDelimited(decodeText(bytes, profile), profile) }];
-  const workbook = read(bytes, { type: 'array', dense: true, cellNF: true, cellDates: false, cellHTML: false });
+  // Only values and number formats are used: formatted text, HTML, formulas and styles would only cost time.
+  const workbook = read(bytes, {
+    type: 'array',
+    dense: true,
+    cellNF: true,
+    cellDates: false,
+    cellHTML: false,
+    cellText: false,
+    cellFormula: false,
+    cellStyles: false,
+  });
   const sheets = workbookSheets(workbook, profile);
   return profile === 'persons' ? sheets.filter(hasCell) : sheets;
 }

@@ -38,6 +38,12 @@ describe('workbook cells', () => {
     expect(sheet?.rows[1]).toEqual(expected);
   });
 
+  it('reads an error cell as the text a spreadsheet shows for it, and a formula as its value', () => {
+    const rows: Cells = [[{ t: 'e', v: 0x07 }, { t: 'e', v: 0x2a }, { t: 'n', v: 3, f: '1+2' }]];
+    const [sheet] = readSheetBytes(workbookBytes({ Erori: rows }), 'e.xlsx', 'readings');
+    expect(sheet?.rows[0]).toEqual(['#DIV/0!', '#N/A', '3']);
+  });
+
   it('repeats a header merged over two rows down its column, so the second row is a whole header', () => {
     const bytes = workbookBytes(
       { Persoane: [['Ap.', 'Declarație', ''], ['', 'Persoane', 'Data'], ['7', 3, '']] },

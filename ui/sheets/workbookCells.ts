@@ -10,6 +10,29 @@ function serialDate(serial: number, date1904: boolean): string {
   return `${pad(parts.y, 4)}-${pad(parts.m, 2)}-${pad(parts.d, 2)}`;
 }
 
+// Without formatted text the reader keeps only an error's code; these are the texts a spreadsheet shows for them.
+const ERROR_TEXTS: Record<number, string> = {
+  0x00: '#NULL!',
+  0x07: '#DIV/0!',
+  0x0f: '#VALUE!',
+  0x17: '#REF!',
+  0x1d: '#NAME?',
+  0x24: '#NUM!',
+  0x2a: '#N/A',
+  0x2b: '#GETTING_DATA',
+};
+
+// A workbook has a handful of number formats over many cells; telling a date format apart is worth remembering.
+const dateFormats = new Map<string, boolean>();
+function isDateFormat(format: string): boolean {
+  let known = dateFormats.get(format);
+  if (known === undefined) {
+    known = Boolean(SSF.is_date(format));
+    dateFormats.set(format, known);
+  }
+  return known;
+}
+
 /** A number as the readings importer writes it: at most 6 decimals, point as decimal mark. */
 function roundedNumber(value: number): string {
   return String(Number(value.toFixed(6)));
@@ -18,7 +41,7 @@ function roundedNumber(value: number): string {
 /** The text of one workbook cell; dates are read from the serial so the time zone never shifts a day. */
 export function cellText(cell: CellObject | undefined, profile: ReadingProfile, date1904 = false): string {
   if (!cell || cell.t === 'z' || cell.v === undefined || cell.v === null) return '';
-  const isDate = cell.t === 'n' && typeof cell.z === 'string' && SSF.is_date(cell.z);
+  const isDate = cell.t === 'n' && typeof cell.z === 'string' && isDateFormat(cell.z);
   if (isDate) return Number.isFinite(cell.v) ? serialDate(cell.v as number, date1904) : '';
   if (cell.t === 'd' && cell.v instanceof Date)
     return Number.isNaN(cell.v.getTime()) ? '' : cell.v.toISOString().slice(0, 10);
@@ -28,7 +51,7 @@ export function cellText(cell: CellObject | undefined, profile: ReadingProfile, 
     return profile === 'readings' ? roundedNumber(value) : String(value);
   }
   if (cell.t === 'b') return profile === 'persons' ? '' : String(cell.v);
-  const text = cell.t === 'e' ? (cell.w ?? '') : String(cell.v);
+  const text = cell.t === 'e' ? (cell.w ?? ERROR_TEXTS[cell.v as number] ?? '') : String(cell.v);
   return profile === 'readings' ? text.replace(/\s+/g, ' ').trim() : text.trim();
 }
 

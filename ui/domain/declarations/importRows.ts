@@ -105,3 +105,29 @@ export function rowResults(
   }
   return results;
 }
+
+/** "Toate", "Cu probleme", or one status. */
+export type StatusFilter = 'all' | 'problems' | RowStatus;
+
+const STATUS_ORDER: RowStatus[] = ['ready', 'unchanged', 'blank', 'notfound', 'ambiguous', 'invalid', 'duplicate', 'excluded'];
+
+export function matchesFilter(result: RowResult, filter: StatusFilter): boolean {
+  if (filter === 'all') return true;
+  if (filter === 'problems') return PROBLEM_STATUSES.has(result.status);
+  return result.status === filter;
+}
+
+/** The filters with their counts: all, problems, then each status that occurs. */
+export function statusFilters(results: RowResult[]): { value: StatusFilter; label: string; count: number }[] {
+  const counts = new Map<RowStatus, number>();
+  for (const result of results) counts.set(result.status, (counts.get(result.status) ?? 0) + 1);
+  const problems = results.filter((result) => PROBLEM_STATUSES.has(result.status)).length;
+  return [
+    { value: 'all' as StatusFilter, label: `Toate (${results.length})`, count: results.length },
+    { value: 'problems' as StatusFilter, label: `Cu probleme (${problems})`, count: problems },
+    ...STATUS_ORDER.flatMap((status) => {
+      const count = counts.get(status) ?? 0;
+      return count > 0 ? [{ value: status as StatusFilter, label: `${STATUS_LABELS[status]} (${count})`, count }] : [];
+    }),
+  ];
+}

@@ -71,3 +71,48 @@ export function columnLetter(index: number): string {
   for (let n = index + 1; n > 0; n = Math.floor((n - 1) / 26)) letters = String.fromCharCode(65 + ((n - 1) % 26)) + letters;
   return letters;
 }
+
+/** The roles the user can point at another column, with the names the wizard shows for them. */
+export const MAPPED_ROLES: { role: ColumnRole; label: string }[] = [
+  { role: 'apartment', label: 'Apartament' },
+  { role: 'persons', label: 'Nr. persoane' },
+  { role: 'building', label: 'Bloc' },
+  { role: 'staircase', label: 'Scară' },
+  { role: 'name', label: 'Nume' },
+];
+
+export interface Choice {
+  value: number;
+  label: string;
+}
+
+const HEADER_ROWS = 30;
+
+/** The rows that can serve as header ("Rândul {n} · {first text}"); rows with no text at all are left out. */
+export function headerRowChoices(rows: string[][]): Choice[] {
+  return rows.slice(0, HEADER_ROWS).flatMap((row, index) => {
+    const first = row.find((text) => text.trim() !== '');
+    return first === undefined ? [] : [{ value: index, label: `Rândul ${index + 1} · ${first.trim()}` }];
+  });
+}
+
+/** Every column the table has, "{letter} · {header}" (the letter alone under an empty header). */
+export function columnChoices(rows: string[][], headerIndex: number): Choice[] {
+  const header = rows[headerIndex] ?? [];
+  const width = rows.reduce((widest, row) => Math.max(widest, row.length), 0);
+  return Array.from({ length: width }, (_, column) => {
+    const text = (header[column] ?? '').trim();
+    return { value: column, label: text ? `${columnLetter(column)} · ${text}` : columnLetter(column) };
+  });
+}
+
+/**
+ * Points a role at a column (or at none). A column serves one role: whatever else pointed at it lets go, so a
+ * correction never leaves the same cells read twice, as persons and as building.
+ */
+export function remapColumn(map: ColumnMap, role: ColumnRole, column: number | null): ColumnMap {
+  const next: ColumnMap = {};
+  for (const [other, at] of Object.entries(map) as [ColumnRole, number][]) if (other !== role && at !== column) next[other] = at;
+  if (column !== null) next[role] = column;
+  return next;
+}

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../core/ApiError';
 import type { DeclarationUnit } from './declarationUnits';
-import { rowResults, importRows, type RowOverride } from './importRows';
-import { findHeader, headerRole, mapColumns, columnLetter } from './personColumns';
+import { rowResults, importRows, matchesFilter, statusFilters, type RowOverride } from './importRows';
+import { columnChoices, columnLetter, findHeader, headerRole, headerRowChoices, mapColumns, remapColumn } from './personColumns';
 import { candidatesFor, normalizeApartment, parsePersons } from './personMatching';
 import { sendDeclarations, type SendCalls } from './importSending';
 
@@ -42,6 +42,27 @@ describe('columns', () => {
     expect(findHeader(rows)).toEqual({ index: 2, map: { apartment: 0, building: 1, persons: 2 }, score: 7 });
     expect(findHeader([['Nimic'], ['de', 'recunoscut']])).toBeNull();
     expect([0, 25, 26].map(columnLetter)).toEqual(['A', 'Z', 'AA']);
+  });
+});
+
+describe('re-mapping the header', () => {
+  const rows = [['Declarații'], [], ['Ap.', 'Bloc', 'Pers.'], ['1', 'A', '2', 'obs']];
+
+  it('offers the non-empty rows as headers and every column by letter and header text', () => {
+    expect(headerRowChoices(rows)).toEqual([
+      { value: 0, label: 'Rândul 1 · Declarații' },
+      { value: 2, label: 'Rândul 3 · Ap.' },
+      { value: 3, label: 'Rândul 4 · 1' },
+    ]);
+    expect(columnChoices(rows, 2).map((choice) => choice.label)).toEqual(['A · Ap.', 'B · Bloc', 'C · Pers.', 'D']);
+  });
+
+  it.each([
+    ['moves a role to a free column', 'persons', 3, { apartment: 0, building: 1, persons: 3 }],
+    ['takes a column away from the role that had it', 'persons', 1, { apartment: 0, persons: 1 }],
+    ['leaves a role without a column', 'building', null, { apartment: 0, persons: 2 }],
+  ] as const)('%s', (_, role, column, expected) => {
+    expect(remapColumn({ apartment: 0, building: 1, persons: 2 }, role, column)).toEqual(expected);
   });
 });
 
@@ -121,6 +142,35 @@ describe('row statuses', () => {
     ]);
     const results = rowResults(rows, overrides, byId, false);
     expect(results.map((r) => r.status)).toEqual(['ready', 'ready', 'ready', 'excluded', 'notfound', 'notfound', 'ready']);
+  });
+});
+
+describe('status filters', () => {
+  const results = rowResults(
+    importRows([['Ap', 'Persoane'], ['7', '4'], ['99', '1'], ['5', '1'], ['12', 'x']], 0, { apartment: 0, persons: 1 }, UNITS),
+    new Map(),
+    new Map(UNITS.map((u) => [u.id, u])),
+    false,
+  );
+
+  it('counts all rows, the problem rows, and only the statuses that occur, in a fixed order', () => {
+    expect(statusFilters(results).map((filter) => filter.label)).toEqual([
+      'Toate (4)',
+      'Cu probleme (3)',
+      'Gata (1)',
+      'Apartament negăsit (1)',
+      'Ambiguu (1)',
+      'Valoare invalidă (1)',
+    ]);
+  });
+
+  it.each([
+    ['all', [2, 3, 4, 5]],
+    ['problems', [3, 4, 5]],
+    ['ambiguous', [4]],
+    ['excluded', []],
+  ] as const)('%s keeps rows %j', (filter, sources) => {
+    expect(results.filter((r) => matchesFilter(r, filter)).map((r) => r.row.source)).toEqual(sources);
   });
 });
 

@@ -1,3 +1,4 @@
+import { readFile } from 'node:fs/promises';
 import { utils, write } from '@e965/xlsx';
 import { describe, expect, it } from 'vitest';
 import { openSignedIn } from '../harness/signIn';
@@ -38,6 +39,68 @@ describe('person declarations', () => {
     for (const [id, , , , persons] of units)
       expect(await peers.service.sql(`SELECT person_count FROM apartments WHERE id = ${id}`)).toBe(String((Number(persons) + 1) % 7));
     expect(await peers.service.sql('SELECT source || \' \' || applied FROM person_import_history')).toBe('xlsx 3');
+    await page.context().close();
+  });
+
+  it('takes another column for the persons, filters the problem rows and saves them as a report', async () => {
+    const units = (
+      await peers.service.sql(
+        "SELECT a.id, a.number, a.person_count FROM apartments a JOIN tenants t ON t.id = a.tenant_id " +
+          "WHERE t.slug = 'bloc-c3-demo' ORDER BY a.id LIMIT 2 OFFSET 3",
+      )
+    )
+      .trim()
+      .split('\n')
+      .map((line) => line.split('|'));
+    // Last month's column comes first, so it is the one recognised; the user points at this month's.
+    const lines = [
+      'Apartament;Persoane luna trecută;Persoane luna aceasta',
+      ...units.map(([, number, persons]) => `${number};${persons};${(Number(persons) + 2) % 7}`),
+      '9999;1;1',
+    ];
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/person-declaration');
+    await page.getByRole('button', { name: 'Importă persoane' }).click();
+    await page
+      .getByLabel('Fișierul cu persoane')
+      .setInputFiles({ name: 'persoane.csv', mimeType: 'text/csv', buffer: Buffer.from(`${lines.join('\r\n')}\r\n`) });
+    await page.getByText('Nimic de trimis încă').waitFor();
+
+    await page.getByLabel('Coloana pentru Nr. persoane').selectOption({ label: 'C · Persoane luna aceasta' });
+    const apply = page.getByRole('button', { name: 'Aplică 2 modificări' });
+    await apply.waitFor();
+
+    const filters = page.getByRole('radiogroup', { name: 'Filtrează după stare' });
+    await filters.getByRole('radio', { name: 'Cu probleme (1)' }).click();
+    const rows = page.locator('.import-wizard__rows tbody tr');
+    expect(await rows.count()).toBe(1);
+    expect(await rows.first().getAttribute('data-status')).toBe('notfound');
+    // The arrow keys move along the filters as in any radio group.
+    await filters.getByRole('radio', { name: 'Cu probleme (1)' }).press('ArrowLeft');
+    expect(await rows.count()).toBe(3);
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Descarcă raportul' }).click()]);
+    expect(download.suggestedFilename()).toBe('raport-import-persoane.csv');
+    const report = (await readFile(await download.path())).toString('utf8');
+    expect(report.split('\r\n')[0]).toBe('\uFEFFRând în fișier;Tip;Apartament;Bloc;Scară;Valoare;Categorie;Motiv;Ce poți face');
+    expect(report).toContain('4;Persoane;9999;;;1;Netrimis: Apartament negăsit;Niciun apartament cu acest număr în asociație.;');
+
+    await apply.click();
+    await page.getByText(/^Toate cele 2 operații au fost aplicate pentru/).waitFor();
+    for (const [id, , persons] of units)
+      expect(await peers.service.sql(`SELECT person_count FROM apartments WHERE id = ${id}`)).toBe(String((Number(persons) + 2) % 7));
+    await page.context().close();
+  });
+
+  it('lists the imports made before, newest first', async () => {
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/person-declaration');
+    await page.getByRole('button', { name: 'Importă persoane' }).click();
+    await page.getByRole('button', { name: 'Istoric importuri' }).press('Enter');
+    const rows = page.getByRole('table', { name: 'Istoric importuri' }).locator('tbody tr');
+    await rows.first().waitFor();
+    expect(await rows.allInnerTexts()).toEqual([
+      expect.stringMatching(/^\S+\tCSV\tpersoane\.csv\t\S+ \d{4}\t3\t2\t0\t0$/),
+      expect.stringMatching(/^\S+\tExcel\tpersoane\.xlsx\t\S+ \d{4}\t3\t3\t0\t0$/),
+    ]);
     await page.context().close();
   });
 

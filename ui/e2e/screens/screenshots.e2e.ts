@@ -126,6 +126,29 @@ const screens: Screen[] = [
     },
   },
   {
+    name: 'person-import-history',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      await page.getByRole('button', { name: 'Istoric importuri' }).click();
+      await page.getByText(/^Niciun import încă\.$/).or(page.getByRole('table', { name: 'Istoric importuri' })).waitFor();
+    },
+  },
+  {
+    name: 'person-import-review',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      const csv = 'Apartament;Bloc;Scara;Nr. persoane\r\nAp. 1;;;3\r\n2;;;x\r\n9999;;;2\r\n';
+      await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'persoane.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
+      await page.getByRole('radiogroup', { name: 'Filtrează după stare' }).waitFor();
+    },
+  },
+  {
     name: 'provider-invoices',
     route: '/admin/providers',
     account: 'demo.presedinte',

@@ -7,13 +7,19 @@ import { Input } from '../../../kit/Input';
 import { ProgressBar } from '../../../kit/ProgressBar';
 import { Select } from '../../../kit/Select';
 import { Sheet } from '../../../kit/Sheet';
+import { toast } from '../../../kit/toast';
+import { handOffPdf } from '../../../core/handOffPdf';
 import { MONTH_NAMES, periodLabel } from '../../../core/dates';
 import { recordImport, sendCallsFor } from '../../../domain/declarations/declarationCalls';
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
-import { importRows, PROBLEM_STATUSES, rowResults, STATUS_LABELS, type RowOverride } from '../../../domain/declarations/importRows';
+import { reportFile, reportRows } from '../../../domain/declarations/importReport';
+import { importRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
 import { sendDeclarations, type ItemOutcome } from '../../../domain/declarations/importSending';
 import { readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
-import type { Tone } from '../../../kit/tone';
+import type { ColumnMap } from '../../../domain/declarations/personColumns';
+import { ColumnMapping } from './ColumnMapping';
+import { ImportHistory } from './ImportHistory';
+import { ReviewRows } from './ReviewRows';
 
 export type ImportWizardProps = {
   units: DeclarationUnit[];
@@ -21,8 +27,6 @@ export type ImportWizardProps = {
   /** The screen reloads its list after a run. */
   onApplied: () => void;
 };
-
-const STATUS_TONES: Record<string, Tone> = { ready: 'ok', unchanged: 'neutral', blank: 'neutral', excluded: 'neutral' };
 
 export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const now = new Date();
@@ -32,6 +36,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const [problem, setProblem] = useState<{ message: string; manual: boolean } | null>(null);
   const [reading, setReading] = useState(false);
   const [overrides, setOverrides] = useState<Map<number, RowOverride>>(new Map());
+  const [filter, setFilter] = useState<StatusFilter>('all');
+  const [showHistory, setShowHistory] = useState(false);
   const [outcomes, setOutcomes] = useState<ReadonlyMap<number, ItemOutcome> | null>(null);
   const [sending, setSending] = useState(false);
   // The run's size is fixed when it starts: the reload after it makes the sent rows "unchanged".
@@ -56,6 +62,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
     try {
       setTable({ ...(await readImportSource(file)), fileName: file.name });
       setOverrides(new Map());
+      setFilter('all');
       setOutcomes(null);
     } catch (error) {
       if (error instanceof SourceProblem) setProblem({ message: error.message, manual: error.manual });
@@ -67,6 +74,29 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
 
   const override = (source: number, change: RowOverride) => setOverrides(new Map(overrides).set(source, { ...overrides.get(source), ...change }));
 
+  // Another header row means other rows: corrections typed against the old ones no longer apply.
+  const remap = (headerIndex: number, map: ColumnMap) => {
+    if (!table) return;
+    if (headerIndex !== table.headerIndex) setOverrides(new Map());
+    setTable({ ...table, headerIndex, map });
+  };
+
+  const report = reportRows(results, outcomes);
+  const saveReport = async () => {
+    const file = reportFile(report);
+    try {
+      const saved = await handOffPdf(file.bytes, file.name, 'text/csv');
+      if (saved !== 'cancelled') toast.ok('Raportul a fost salvat.');
+    } catch (error) {
+      toast.error(error, 'Raportul nu a putut fi salvat');
+    }
+  };
+
+  const reportButton = report.length > 1 && !sending && (
+    <Button variant="ghost" icon="download" onClick={() => void saveReport()}>
+      Descarcă raportul
+    </Button>
+  );
   const send = async () => {
     if (!table) return;
     cancelRef.current = false;
@@ -106,9 +136,12 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                   Anulează
                 </Button>
               ) : (
-                <Button variant="ghost" onClick={() => setTable(null)}>
-                  Alt fișier
-                </Button>
+                <>
+                  {reportButton}{' '}
+                  <Button variant="ghost" onClick={() => setTable(null)}>
+                    Alt fișier
+                  </Button>
+                </>
               )}{' '}
               <Button variant="primary" disabled={ready.length === 0 || sending} loading={sending} onClick={() => void send()}>
                 {ready.length === 1 ? 'Aplică 1 modificare' : `Aplică ${ready.length} modificări`}
@@ -117,7 +150,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
           </div>
         ) : (
           <div className="import-wizard__footer">
-            <span />
+            <span>{finished && reportButton}</span>
             <Button onClick={onClose}>Închide</Button>
           </div>
         )
@@ -143,6 +176,14 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             />
           </Field>
         )}
+        {!table && (
+          <div>
+            <Button variant="ghost" size="sm" icon="calendar" aria-expanded={showHistory} onClick={() => setShowHistory(!showHistory)}>
+              Istoric importuri
+            </Button>
+            {showHistory && <ImportHistory />}
+          </div>
+        )}
         {reading && <ProgressBar indeterminate value={0} label="Se citește fișierul…" />}
         {problem && (
           <>
@@ -157,6 +198,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             <p className="import-wizard__message">
               {table.label} · rândul {table.headerIndex + 1} este capul de tabel
             </p>
+            {!finished && <ColumnMapping rows={table.rows} headerIndex={table.headerIndex} map={table.map} disabled={sending} onChange={remap} />}
             <div className="import-wizard__figures">
               <Badge tone="neutral">{`${rows.length} rânduri`}</Badge>
               <Badge tone="ok">{`${ready.length} gata`}</Badge>
@@ -175,70 +217,17 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                 )}
               </div>
             )}
-            <div className="import-wizard__rows">
-              <table>
-                <thead>
-                  <tr>
-                    <th>Rând</th>
-                    <th>Apartament</th>
-                    <th>Persoane</th>
-                    <th>Stare</th>
-                    <th />
-                  </tr>
-                </thead>
-                <tbody>
-                  {results.map((result) => {
-                    const choices = result.row.candidates.length > 1 ? result.row.candidates : result.status === 'notfound' ? units.map((u) => u.id) : [];
-                    return (
-                      <tr key={result.row.source} data-status={result.status}>
-                        <td>{result.row.source}</td>
-                        <td>
-                          {choices.length > 0 && !finished ? (
-                            <Select
-                              size="sm"
-                              aria-label={`Apartamentul rândului ${result.row.source}`}
-                              placeholder={result.row.apartment || '—'}
-                              options={choices.map((id) => {
-                                const unit = byId.get(id);
-                                return { value: id, label: unit ? `${unit.number} · ${unit.building} · ${unit.staircase}` : String(id) };
-                              })}
-                              value={overrides.get(result.row.source)?.apartmentId ?? null}
-                              onChange={(value) => override(result.row.source, { apartmentId: Number(value) })}
-                            />
-                          ) : (
-                            result.row.apartment
-                          )}
-                        </td>
-                        <td>
-                          {finished ? (
-                            result.row.persons
-                          ) : (
-                            <Input
-                              size="sm"
-                              numeric
-                              aria-label={`Persoane rândul ${result.row.source}`}
-                              value={overrides.get(result.row.source)?.persons ?? result.row.persons}
-                              onChange={(event) => override(result.row.source, { persons: event.target.value })}
-                            />
-                          )}
-                        </td>
-                        <td>
-                          <Badge tone={STATUS_TONES[result.status] ?? 'warn'}>{STATUS_LABELS[result.status]}</Badge>
-                          <div className="import-wizard__message">{outcomeText(result.apartmentId, outcomes) ?? result.message}</div>
-                        </td>
-                        <td>
-                          {!finished && (
-                            <Button size="sm" variant="ghost" onClick={() => override(result.row.source, { excluded: result.status !== 'excluded' })}>
-                              {result.status === 'excluded' ? 'Include' : 'Exclude'}
-                            </Button>
-                          )}
-                        </td>
-                      </tr>
-                    );
-                  })}
-                </tbody>
-              </table>
-            </div>
+            <ReviewRows
+              results={results}
+              units={units}
+              byId={byId}
+              overrides={overrides}
+              outcomes={outcomes}
+              filter={filter}
+              finished={finished}
+              onFilter={setFilter}
+              onOverride={override}
+            />
           </>
         )}
       </div>
@@ -246,10 +235,3 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   );
 }
 
-function outcomeText(apartmentId: number | null, outcomes: ReadonlyMap<number, ItemOutcome> | null): string | null {
-  const outcome = apartmentId === null ? undefined : outcomes?.get(apartmentId);
-  if (!outcome) return null;
-  if (outcome.state === 'done') return 'Aplicat.';
-  if (outcome.state === 'failed') return `Eșuat la trimitere: ${outcome.error}`;
-  return 'Anulat.';
-}
