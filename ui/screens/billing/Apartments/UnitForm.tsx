@@ -45,7 +45,7 @@ export function UnitForm({ mode, values, errors, buildings, staircasesOf, onChan
           }}
         />
       </Field>
-      <Field label="Scară" required={staircases.length > 0} hint={withoutStaircases ? 'Blocul nu are scări.' : undefined} error={errors.staircase}>
+      <Field label="Scară" required={staircases.length > 0} hint={withoutStaircases ? 'Blocul nu are scări.' : undefined} error={withoutStaircases ? undefined : errors.staircase}>
         <Select
           options={toOptions(staircases)}
           value={withoutStaircases ? '' : values.staircaseId}
