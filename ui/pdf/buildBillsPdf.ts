@@ -21,7 +21,7 @@ import {
   wrapWords,
 } from './pdfText';
 import { quickFontkit } from './quickFontkit';
-import { dropEmptyColumns, groupRecords, selectRecords, sortRecords, type RecordGroup } from './selectRecords';
+import { BUILDING_WITHOUT_STAIRCASES, dropEmptyColumns, groupRecords, selectRecords, sortRecords, type RecordGroup } from './selectRecords';
 
 export interface BuildBillsPdfInput {
   dataset: BillDataset;
@@ -142,7 +142,7 @@ async function embedSignature(doc: PDFDocument, dataUrl: string | undefined): Pr
 }
 
 export function groupCaption(group: RecordGroup, groupBy: PdfOptions['groupBy']): string {
-  if (groupBy !== 'staircase') return group.title;
+  if (groupBy !== 'staircase' || group.key.startsWith(BUILDING_WITHOUT_STAIRCASES)) return group.title;
   const building = group.records[0]?.building.trim() ?? '';
   if (building === '') return group.title;
   const named = /^bl/i.test(building) ? building : `Bloc ${building}`;

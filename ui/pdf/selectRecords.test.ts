@@ -31,9 +31,11 @@ describe('sortRecords', () => {
 });
 
 describe('groupRecords', () => {
-  it('orders staircases numerically and names the unnamed one', () => {
+  it('orders staircases numerically and puts a building without staircases after them', () => {
     const groups = groupRecords(sortRecords(records, { sort: 'apartment', sortDesc: false }), 'staircase');
-    expect(groups.map((group) => group.title)).toEqual(['Fără scara', 'Scara 1', 'Scara 2', 'Scara 10']);
+    expect(groups.map((group) => group.title)).toEqual(['Scara 1', 'Scara 2', 'Scara 10', 'Bloc A1']);
+    expect(groups.slice(3).map((group) => groupCaption(group, 'staircase'))).toEqual(['Bloc A1']);
+    expect(groupRecords([{ ...record('4', '', 0, 0), building: '' }], 'staircase').map((group) => group.title)).toEqual(['Fără scara']);
     expect(groupRecords(records, 'building').map((group) => [group.title, group.records.length])).toEqual([['Bloc A1', 4]]);
     expect(groupRecords([], 'none')).toEqual([]);
   });

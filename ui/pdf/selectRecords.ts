@@ -33,12 +33,20 @@ export function sortRecords(records: readonly BillRecord[], options: Pick<PdfOpt
   return options.sortDesc ? sorted.reverse() : sorted;
 }
 
+/** Starts the key of the units of a building without staircases, grouped under the building. */
+export const BUILDING_WITHOUT_STAIRCASES = '\u0000';
+
 /** Groups by staircase or building name in Romanian numeric order; one untitled group when not grouping. */
 export function groupRecords(records: readonly BillRecord[], groupBy: PdfOptions['groupBy']): RecordGroup[] {
   if (groupBy === 'none') return records.length > 0 ? [{ key: '', title: '', records: [...records] }] : [];
   const groups = new Map<string, BillRecord[]>();
   for (const record of records) {
-    const key = groupBy === 'building' ? record.building : record.staircase;
+    const key =
+      groupBy === 'building'
+        ? record.building
+        : record.staircase.trim() === '' && record.building.trim() !== ''
+          ? BUILDING_WITHOUT_STAIRCASES + record.building.trim()
+          : record.staircase;
     const list = groups.get(key);
     if (list) list.push(record);
     else groups.set(key, [record]);
@@ -46,8 +54,12 @@ export function groupRecords(records: readonly BillRecord[], groupBy: PdfOptions
   const empty = groupBy === 'building' ? 'Fără bloc' : 'Fără scara';
   const prefix = groupBy === 'building' ? 'Bloc' : 'Scara';
   return [...groups.entries()]
-    .sort(([a], [b]) => collator.compare(a, b))
-    .map(([key, list]) => ({ key, title: key === '' ? empty : placeLabel(prefix, key), records: list }));
+    .sort(([a], [b]) => Number(a.startsWith(BUILDING_WITHOUT_STAIRCASES)) - Number(b.startsWith(BUILDING_WITHOUT_STAIRCASES)) || collator.compare(a, b))
+    .map(([key, list]) => ({
+      key,
+      title: key === '' ? empty : key.startsWith(BUILDING_WITHOUT_STAIRCASES) ? placeLabel('Bloc', key.slice(1)) : placeLabel(prefix, key),
+      records: list,
+    }));
 }
 
 // Kept even when empty: a list without its totals would not be a payment list.

@@ -63,7 +63,7 @@ void staircases_with_buildings(TenantRequest& call, Response& response)
 {
     auto stmt = call.db.prepare(
         "SELECT s.id, s.name, b.name FROM staircases AS s JOIN buildings AS b ON b.id = s.building_id "
-        "AND b.tenant_id = s.tenant_id WHERE s.tenant_id = ? ORDER BY b.name, s.name");
+        "AND b.tenant_id = s.tenant_id WHERE s.tenant_id = ? AND s.name <> '' ORDER BY b.name, s.name");
     stmt.bind_all({ call.tenant.tenant_id });
     Json rows = Json::array();
     while (stmt.step())

@@ -96,6 +96,8 @@ public:
             where += " AND " + m_spec.own_rows_condition;
         if (!m_spec.deactivate_field.empty())
             where += " AND t." + m_spec.deactivate_field + " = 1";
+        if (!m_spec.listed_condition.empty())
+            where += " AND (" + m_spec.listed_condition + ")";
         for (auto const& name : m_spec.filters)
             where += " AND t." + name + " = ?";
         for (auto const& name : m_spec.search_fields)
@@ -134,6 +136,8 @@ public:
         }
         if (m_spec.hide_deactivated && !call.request.query_value(m_spec.deactivate_field))
             where += " AND t." + m_spec.deactivate_field + " = 1";
+        if (!m_spec.listed_condition.empty())
+            where += " AND (" + m_spec.listed_condition + ")";
         for (auto const& name : m_spec.filters) {
             auto text = call.request.query_value(name);
             if (!text || text->empty())
@@ -195,11 +199,12 @@ public:
                                              : body.read(field));
         }
         db::Transaction transaction(call.db);
+        auto const now = app::iso_utc(m_clock.now());
+        fill_row(call, values, now, body.errors());
         check_row(call, values, std::vector<bool>(m_spec.fields.size(), true), std::nullopt, body.errors());
 
         std::vector<db::Value> params { call.tenant.tenant_id };
         params.insert(params.end(), values.begin(), values.end());
-        auto const now = app::iso_utc(m_clock.now());
         params.emplace_back(now);
         params.emplace_back(now);
         write(call, m_insert, params);
@@ -222,10 +227,12 @@ public:
                 sent[i] = true;
             }
         }
+        auto const now = app::iso_utc(m_clock.now());
+        fill_row(call, values, now, body.errors());
         check_row(call, values, sent, id, body.errors());
 
         auto params = values;
-        params.emplace_back(app::iso_utc(m_clock.now()));
+        params.emplace_back(now);
         params.emplace_back(id);
         params.emplace_back(call.tenant.tenant_id);
         write(call, m_update, params);
@@ -442,6 +449,23 @@ private:
         for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
             values.push_back(stmt.value(static_cast<int>(i)));
         return values;
+    }
+
+    // Only empty fields are taken from the fill: what the request sent always wins.
+    void fill_row(
+        TenantRequest& call, std::vector<db::Value>& values, std::string const& now, ValidationErrors& errors) const
+    {
+        if (!m_spec.fill)
+            return;
+        Json row = Json::object();
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i)
+            row[m_spec.fields[i].name] = validation::field_json(m_spec.fields[i], values[i]);
+        m_spec.fill(row, errors, call.db, call.tenant.tenant_id, now);
+        for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+            auto const& filled = row[m_spec.fields[i].name];
+            if (std::holds_alternative<std::nullptr_t>(values[i]) && !filled.is_null())
+                values[i] = validation::coerce_field(m_spec.fields[i], filled, errors);
+        }
     }
 
     // References must point into the same association; unique fields must stay unique there. Id lists are checked

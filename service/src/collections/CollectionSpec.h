@@ -34,6 +34,11 @@ struct SortKey {
 using RowCheck = std::function<void(
     nlohmann::json const& row, http::ValidationErrors& errors, db::Connection& db, std::int64_t tenant_id)>;
 
+// Sets fields the request left empty from the others, inside the write's transaction (it may add rows), before the
+// row is checked; `now` is the write's timestamp.
+using RowFill = std::function<void(nlohmann::json& row, http::ValidationErrors& errors, db::Connection& db,
+    std::int64_t tenant_id, std::string const& now)>;
+
 // One tenant-scoped collection: list, read, create, update and delete come from this declaration alone.
 // Every identifier here is ours; requests only ever supply bound values. The statements are prepared at start-up,
 // so a declaration naming a missing column stops the service there.
@@ -57,6 +62,10 @@ struct CollectionSpec {
     bool hide_deactivated = false;
     // Bodies may hold only the declared fields; anything else is refused by name.
     bool strict_fields = false;
+    RowFill fill {};
+    // Lists show only the rows this SQL condition (over alias "t") holds for; rows the service keeps for itself stay
+    // readable by id.
+    std::string listed_condition {};
 };
 
 }

@@ -216,7 +216,7 @@ std::map<std::int64_t, std::string> staircase_labels(db::Connection& db, std::in
                            "s.building_id WHERE s.tenant_id = ?");
     stmt.bind_all({ tenant_id });
     while (stmt.step())
-        labels[stmt.int64(0)] = stmt.text(1) + " · " + stmt.text(2);
+        labels[stmt.int64(0)] = stmt.text(2).empty() ? stmt.text(1) : stmt.text(1) + " · " + stmt.text(2);
     return labels;
 }
 

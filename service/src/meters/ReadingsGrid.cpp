@@ -330,8 +330,9 @@ void grid_summary(TenantRequest& call, Response& response)
         options.push_back({ { "id", id }, { "name", type.name }, { "unit", display_unit(type.unit) } });
 
     Json buildings = Json::array();
-    auto stmt = call.db.prepare("SELECT b.id, b.name, s.id, s.name FROM buildings b LEFT JOIN staircases s "
-                                "ON s.building_id = b.id WHERE b.tenant_id = ? ORDER BY b.name, b.id, s.name, s.id");
+    auto stmt = call.db.prepare(
+        "SELECT b.id, b.name, s.id, s.name FROM buildings b LEFT JOIN staircases s "
+        "ON s.building_id = b.id AND s.name <> '' WHERE b.tenant_id = ? ORDER BY b.name, b.id, s.name, s.id");
     stmt.bind(1, call.tenant.tenant_id);
     while (stmt.step()) {
         if (buildings.empty() || buildings.back()["id"] != stmt.int64(0))

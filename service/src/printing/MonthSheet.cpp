@@ -31,7 +31,8 @@ std::string rate_text(std::int64_t ten_thousandths)
 
 std::string staircase_label(SheetApartment const& apartment)
 {
-    return apartment.building + " · " + apartment.staircase;
+    // A building without staircases keeps its units on an unnamed one: the building alone names them.
+    return apartment.staircase.empty() ? apartment.building : apartment.building + " · " + apartment.staircase;
 }
 
 std::optional<MonthSheet> load_month_sheet(db::Connection& db, std::int64_t tenant_id, int year, int month)

@@ -60,7 +60,7 @@ std::string amount_text(std::int64_t bani);
 std::string date_text(std::string const& iso);
 // "0,2" from a rate in ten-thousandths of a percent.
 std::string rate_text(std::int64_t ten_thousandths);
-// "Bloc A · Scara 1".
+// "Bloc A · Scara 1", "Bloc C" in a building without staircases.
 std::string staircase_label(SheetApartment const& apartment);
 
 }

@@ -37,6 +37,14 @@ describe('unit form', () => {
     expect(validate({ floor: '-1', rooms: '3', surface: 54.2, shares: '1,5', persons: '0' })).toEqual({});
   });
 
+  it('asks for a staircase only where the building has staircases', () => {
+    const scope = { rows, editingId: null, buildingName: 'Casa 7', buildingsKnown: true };
+    const house = form({ buildingId: '7', staircaseId: '' });
+    expect(validateUnit(house, 'add', { ...scope, staircaseNeeded: false })).toEqual({});
+    expect(basePayload(house)).toMatchObject({ building_id: 7, staircase_id: null });
+    expect(validateUnit(house, 'add', { ...scope, staircaseNeeded: true })).toMatchObject({ staircase: 'Alege scara.' });
+  });
+
   it('sends shares rounded to four decimals and leaves an unchosen building out', () => {
     expect(basePayload(form({ shares: '12,34567' })).shares).toBe(12.3457);
     expect(basePayload(form({ shares: ' ' })).shares).toBeNull();

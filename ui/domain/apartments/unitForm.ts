@@ -121,7 +121,7 @@ function integerError(text: string, min: number, max: number, notInteger: string
 export function validateUnit(
   values: UnitFormValues,
   mode: 'add' | 'edit',
-  scope: DuplicateScope & { buildingsKnown: boolean },
+  scope: DuplicateScope & { buildingsKnown: boolean; staircaseNeeded?: boolean },
 ): UnitFormErrors {
   const errors: UnitFormErrors = {};
   const number = values.number.trim();
@@ -130,6 +130,8 @@ export function validateUnit(
   else if (isDuplicate(values, scope)) errors.number = `Există deja apartamentul ${number} pe această scară.`;
 
   if (mode === 'add' && scope.buildingsKnown && values.buildingId === '') errors.building = 'Alege blocul.';
+  // Only a building without staircases holds units directly.
+  if (scope.staircaseNeeded && values.staircaseId === '') errors.staircase = 'Alege scara.';
 
   const floor = integerError(values.floor, -5, 100, 'Etajul e un număr întreg (0 = parter, −1 = demisol).', 'Etajul trebuie să fie între −5 și 100.');
   if (floor) errors.floor = floor;

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { Unit } from './apartmentTypes';
 import { activeFilterCount, filterRows, NO_FILTERS } from './unitFilters';
-import { balanceLabel, compareDefaultOrder, floorLabel, groupLabel, placeLabel, toUnitRow } from './unitRows';
+import { apartmentLabel } from './apartmentLabel';
+import { balanceLabel, compareDefaultOrder, floorLabel, groupLabel, placeLabel, placeTitle, toUnitRow } from './unitRows';
 
 const TODAY = '2026-12-15';
 const unit = (fields: Partial<Unit>): Unit => ({ id: 1, number: '1', ...fields });
@@ -57,6 +58,25 @@ describe('unit rows', () => {
     expect(placeLabel({ building: 'Bloc A', staircase: 'Sc. 1' })).toBe('A · 1');
     expect(placeLabel({ building: 'Bloc A', staircase: 'A' })).toBe('A');
   });
+
+  it('names a unit of a building without staircases by its building alone', () => {
+    // The service keeps such units on an unnamed staircase of the building.
+    const row = toUnitRow(unit({ number: '2', building: { id: 7, name: 'Casa 7' }, staircase: { id: 9, name: '' } }), TODAY);
+    expect(row.staircase).toBe('—');
+    expect(groupLabel(row)).toBe('Bloc Casa 7');
+    expect(placeLabel(row)).toBe('Casa 7');
+    expect(placeTitle(row)).toBe('Casa 7');
+    expect(placeTitle({ building: 'Bloc A', staircase: 'Scara 1' })).toBe('Bloc A · Scara 1');
+  });
+
+  it.each([
+    ['12', 'A', 'Ap. 12 · sc. A'],
+    ['12', 'Scara 2', 'Ap. 12 · sc. Scara 2'],
+    ['3', '', 'Ap. 3'],
+    ['3', '  ', 'Ap. 3'],
+    ['3', '—', 'Ap. 3'],
+    ['3', null, 'Ap. 3'],
+  ])('labels unit %s on staircase %j as %s', (number, staircase, label) => expect(apartmentLabel(number, staircase)).toBe(label));
 
   it('combines filters and counts the active ones', () => {
     const rows = [

@@ -69,7 +69,8 @@ export function toUnitRow(unit: Unit, today: string): UnitRow {
     currentResidents: counted,
     building: building?.name ?? DASH,
     buildingId: building?.id ?? unit.building_id ?? null,
-    staircase: unit.staircase?.name ?? DASH,
+    // A building without staircases keeps its units on an unnamed one, which reads as none.
+    staircase: unit.staircase?.name?.trim() || DASH,
     staircaseId: unit.staircase?.id ?? unit.staircase_id ?? null,
     floor: integerOrNull(unit.floor),
     rooms: integerOrNull(unit.rooms),
@@ -149,12 +150,18 @@ export function placeLabel(row: Pick<UnitRow, 'building' | 'staircase'>): string
   return foldText(staircase) === foldText(building) ? building : `${building} · ${staircase}`;
 }
 
+/** "Bloc A · Scara 1" as the register stores them; the building alone when it has no staircases. */
+export function placeTitle(row: Pick<UnitRow, 'building' | 'staircase'>): string {
+  return row.staircase === DASH ? row.building : `${row.building} · ${row.staircase}`;
+}
+
 function prefixed(word: string, name: string): string {
   return foldText(name).startsWith(foldText(word)) ? name : `${word} ${name}`;
 }
 
 export function groupLabel(row: Pick<UnitRow, 'building' | 'staircase'>): string {
   if (row.building === DASH) return 'Fără bloc';
+  if (row.staircase === DASH) return prefixed('Bloc', row.building);
   return `${prefixed('Bloc', row.building)} · ${prefixed('Scara', row.staircase)}`;
 }
 

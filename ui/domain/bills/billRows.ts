@@ -1,6 +1,7 @@
 import { formatMoney } from '../../core/format';
 import { pluralRo } from '../../core/plural';
 import { compareApartmentNumbers, foldText } from '../../core/text';
+import { apartmentLabel } from '../apartments/apartmentLabel';
 import { billStatusLabel, isCollectable, type Bill } from './billRead';
 
 /** Half a ban: amounts at or under it count as settled. */
@@ -172,7 +173,7 @@ export interface ApartmentChoice {
 }
 
 export function apartmentChoiceLabel(choice: ApartmentChoice): string {
-  return choice.staircase ? `Ap. ${choice.number} · sc. ${choice.staircase}` : `Ap. ${choice.number}`;
+  return apartmentLabel(choice.number, choice.staircase);
 }
 
 export function sortApartmentChoices(choices: readonly ApartmentChoice[]): ApartmentChoice[] {

@@ -19,7 +19,7 @@ export function toDeclarationUnit(unit: Unit): DeclarationUnit {
   const residents = (unit.residents ?? []).filter((r) => r.status !== 'rejected');
   const owner = residents.find((r) => r.is_owner)?.name ?? residents[0]?.name ?? unit.owner_name ?? DASH;
   const building = unit.building?.name ?? unit.staircase?.building?.name ?? DASH;
-  const staircase = unit.staircase?.name ?? DASH;
+  const staircase = unit.staircase?.name?.trim() || DASH;
   const persons = Math.max(0, Math.round(Number(unit.person_count ?? 0) || 0));
   const number = String(unit.number);
   return {

@@ -1,4 +1,5 @@
 import { foldText } from '../../core/text';
+import { apartmentLabel as unitLabel } from '../apartments/apartmentLabel';
 
 /** Amounts are whole bani: sums and splits stay exact, so rounding after each step is implied. */
 export type Bani = number;
@@ -165,7 +166,7 @@ export interface ApartmentChoice {
 }
 
 export function apartmentLabel(choice: Pick<ApartmentChoice, 'number' | 'staircase'>): string {
-  return choice.staircase !== '' ? `Ap. ${choice.number} · sc. ${choice.staircase}` : `Ap. ${choice.number}`;
+  return unitLabel(choice.number, choice.staircase);
 }
 
 export function searchTextOf(number: string, owner: string, staircase: string, building: string): string {

@@ -45,7 +45,37 @@ CollectionSpec staircases()
         .relations = { { .name = "building", .foreign_key = "building_id", .table = "buildings" } },
         .own_rows_condition = {},
         .check = {},
+        // The unnamed staircase of a building without staircases is the service's own (see the apartments).
+        .listed_condition = "t.name <> ''",
     };
+}
+
+// A building without staircases keeps its units on one unnamed staircase of its own, made with its first unit: every
+// query that groups units by staircase keeps working, and a staircase's name can never be empty otherwise.
+void staircase_of_building_without(nlohmann::json& row, http::ValidationErrors& errors, db::Connection& db,
+    std::int64_t tenant_id, std::string const& now)
+{
+    if (!row["staircase_id"].is_null() || !row["building_id"].is_number_integer() || errors.has("staircase_id"))
+        return;
+    auto const building = row["building_id"].get<std::int64_t>();
+    // A building of another association is refused by the reference check.
+    if (!db.query_int("SELECT 1 FROM buildings WHERE id = ? AND tenant_id = ?", { building, tenant_id }))
+        return;
+    if (db.query_int("SELECT 1 FROM staircases WHERE building_id = ? AND tenant_id = ? AND name <> ''",
+            { building, tenant_id })) {
+        errors.add("staircase_id", "Alege scara.");
+        return;
+    }
+    auto staircase = db.query_int(
+        "SELECT id FROM staircases WHERE building_id = ? AND tenant_id = ? AND name = ''", { building, tenant_id });
+    if (!staircase) {
+        db.prepare("INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) "
+                   "VALUES (?, ?, '', ?, ?)")
+            .bind_all({ tenant_id, building, now, now })
+            .run();
+        staircase = db.last_insert_id();
+    }
+    row["staircase_id"] = *staircase;
 }
 
 // The staircase decides the building: a pair that disagrees would put the apartment in two places.
@@ -68,7 +98,8 @@ CollectionSpec apartments()
         .module = APARTMENTS_MODULE,
         .fields = {
             { .name = "building_id", .type = FieldType::Reference, .required = true, .references = "buildings" },
-            { .name = "staircase_id", .type = FieldType::Reference, .required = true, .references = "staircases" },
+            // Empty only in a building without staircases; the service then fills it.
+            { .name = "staircase_id", .type = FieldType::Reference, .references = "staircases" },
             { .name = "number", .required = true, .max_length = 20, .unique_with = { "staircase_id" },
                 .duplicate_message = "Există deja apartamentul {value} pe această scară." },
             { .name = "type", .type = FieldType::Choice, .choices = { "apartment", "commercial" }, .default_value = "apartment" },
@@ -110,6 +141,8 @@ CollectionSpec apartments()
         // A unit keeps its invoices, receipts and meters: removing it only takes it out of the register.
         .deactivate_field = "is_active",
         .hide_deactivated = true,
+        .strict_fields = false,
+        .fill = staircase_of_building_without,
     };
 }
 

@@ -77,7 +77,8 @@ export function ApartmentParameters() {
   const staircases = useMemo(() => {
     const seen = new Map<number, string>();
     for (const row of all)
-      if (row.staircase_id !== null && (filters.buildingId === null || row.building_id === filters.buildingId))
+      // A building without staircases keeps its units on an unnamed one, which is no choice.
+      if (row.staircase_id !== null && row.staircase_name !== '' && (filters.buildingId === null || row.building_id === filters.buildingId))
         seen.set(row.staircase_id, row.staircase_name ?? `Scara ${row.staircase_id}`);
     return [...seen].map(([value, label]) => ({ value, label }));
   }, [all, filters.buildingId]);

@@ -36,8 +36,8 @@ import {
   type UnitFormField,
   type UnitFormValues,
 } from '../../../domain/apartments/unitForm';
-import { compareDefaultOrder, groupKey, groupLabel, toUnitRow, type UnitRow } from '../../../domain/apartments/unitRows';
-import { loadStaircases, type StaircaseItem } from '../../../domain/staircases/staircaseCalls';
+import { compareDefaultOrder, groupKey, groupLabel, placeTitle, toUnitRow, type UnitRow } from '../../../domain/apartments/unitRows';
+import { loadBuildings, loadStaircases, type BuildingItem, type StaircaseItem } from '../../../domain/staircases/staircaseCalls';
 import { unitColumns, type GridItem, type Totals } from './apartmentColumns';
 import { DeactivateDialog } from './DeactivateDialog';
 import { knownStructure } from './knownStructure';
@@ -73,6 +73,7 @@ export function Apartments() {
   const loading = resource.data === undefined && resource.loading;
   const more = resource.partial;
   const [staircaseList, setStaircaseList] = useState<StaircaseItem[]>([]);
+  const [buildingList, setBuildingList] = useState<BuildingItem[]>([]);
   const [summary, setSummary] = useState<PaperlessSummary | null>(null);
   const [filters, setFilters] = useState<UnitFilters>(NO_FILTERS);
   const [sort, setSort] = useState<SortState | null>(null);
@@ -89,11 +90,12 @@ export function Apartments() {
   useEffect(() => {
     refreshSummary();
     if (canWrite) loadStaircases().then(setStaircaseList, () => setStaircaseList([]));
+    if (canWrite) loadBuildings().then(setBuildingList, () => setBuildingList([]));
   }, [canWrite, refreshSummary]);
 
   const today = todayIso();
   const rows = useMemo(() => unitRowsOf(units, today), [units, today]);
-  const structure = useMemo(() => knownStructure(rows, staircaseList), [rows, staircaseList]);
+  const structure = useMemo(() => knownStructure(rows, staircaseList, buildingList), [rows, staircaseList, buildingList]);
   const filtered = useMemo(() => filterRows(rows, filters), [rows, filters]);
   const searching = filters.search.trim() !== '';
 
@@ -160,6 +162,7 @@ export function Apartments() {
         editingId: mode === 'edit' ? openId : null,
         buildingName: structure.buildings.find((b) => String(b.id) === values.buildingId)?.name ?? null,
         buildingsKnown: structure.buildings.length > 0,
+        staircaseNeeded: values.buildingId !== '' && structure.staircasesOf(values.buildingId).length > 0,
       }),
     save: async (values, { mode, initial }) => {
       const number = values.number.trim();
@@ -354,7 +357,7 @@ export function Apartments() {
         onClose={closeSheet}
         width={520}
         title={editing?.mode === 'add' ? 'Apartament nou' : openRow ? `Apartamentul ${openRow.number}` : ''}
-        subtitle={openRow && editing?.mode !== 'add' ? `${openRow.building} · ${openRow.staircase}` : undefined}
+        subtitle={openRow && editing?.mode !== 'add' ? placeTitle(openRow) : undefined}
         actions={
           openRow && !editing && canWrite ? (
             <>

@@ -26,6 +26,7 @@ const toOptions = (items: PlaceOption[]) => items.map((item) => ({ value: String
 export function UnitForm({ mode, values, errors, buildings, staircasesOf, onChange }: UnitFormProps) {
   const set = <K extends keyof UnitFormValues>(key: K, value: UnitFormValues[K]) => onChange({ ...values, [key]: value });
   const staircases = staircasesOf(values.buildingId);
+  const withoutStaircases = values.buildingId !== '' && staircases.length === 0;
   return (
     <div className="apartments-form">
       {errors.form && <InlineError>{errors.form}</InlineError>}
@@ -44,8 +45,14 @@ export function UnitForm({ mode, values, errors, buildings, staircasesOf, onChan
           }}
         />
       </Field>
-      <Field label="Scară" error={errors.staircase}>
-        <Select options={toOptions(staircases)} value={values.staircaseId} placeholder="Alege scara" onChange={(id) => set('staircaseId', id)} />
+      <Field label="Scară" required={staircases.length > 0} hint={withoutStaircases ? 'Blocul nu are scări.' : undefined} error={withoutStaircases ? undefined : errors.staircase}>
+        <Select
+          options={toOptions(staircases)}
+          value={withoutStaircases ? '' : values.staircaseId}
+          placeholder={withoutStaircases ? 'Fără scară' : 'Alege scara'}
+          disabled={withoutStaircases}
+          onChange={(id) => set('staircaseId', id)}
+        />
       </Field>
       <Field label="Tip" error={errors.type}>
         <Select

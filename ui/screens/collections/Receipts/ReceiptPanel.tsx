@@ -10,6 +10,7 @@ import { formatDate } from '../../../core/dates';
 import { errorMessage } from '../../../core/errorMessage';
 import { formatLei } from '../../../core/format';
 import { PermissionStore } from '../../../core/PermissionStore';
+import { apartmentLabel } from '../../../domain/apartments/apartmentLabel';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { cancelReceipt, getReceipt, methodLabel, statusLabel, type Receipt, type ReceiptDetail } from '../../../domain/receipts/receiptCalls';
 import { categoryLabel, isFundCategory } from '../../../domain/receipts/receiptRules';
@@ -101,7 +102,7 @@ export function ReceiptPanel({ receipt, onClose, onCancelled }: Props) {
           <dt>Plătitor</dt>
           <dd>{shown.payer || '—'}</dd>
           <dt>Apartament</dt>
-          <dd>{shown.apartmentNumber === '' ? '—' : shown.staircase !== '' ? `Ap. ${shown.apartmentNumber} · sc. ${shown.staircase}` : `Ap. ${shown.apartmentNumber}`}</dd>
+          <dd>{shown.apartmentNumber === '' ? '—' : apartmentLabel(shown.apartmentNumber, shown.staircase)}</dd>
           <dt>Metodă de plată</dt>
           <dd>{methodLabel(shown.method)}</dd>
           <dt>Data</dt>

@@ -20,6 +20,7 @@ import { compareApartmentNumbers, foldText } from '../../../core/text';
 import { useModuleAccess } from '../../../core/useModuleAccess';
 import { useWorkPeriod } from '../../../core/useWorkPeriod';
 import { WorkPeriod } from '../../../core/WorkPeriod';
+import { apartmentLabel } from '../../../domain/apartments/apartmentLabel';
 import { apartmentCount, listReceipts, type AllPages, type Receipt } from '../../../domain/receipts/receiptCalls';
 import { CollectDialog } from './CollectDialog';
 import { ReceiptPanel } from './ReceiptPanel';
@@ -31,7 +32,7 @@ function apartmentOptions(receipts: readonly Receipt[]): { value: string; label:
   const seen = new Map<number, { value: string; label: string; number: string }>();
   for (const receipt of receipts) {
     if (receipt.apartmentId === null || seen.has(receipt.apartmentId)) continue;
-    const label = receipt.staircase !== '' ? `Ap. ${receipt.apartmentNumber} · sc. ${receipt.staircase}` : `Ap. ${receipt.apartmentNumber}`;
+    const label = apartmentLabel(receipt.apartmentNumber, receipt.staircase);
     seen.set(receipt.apartmentId, { value: String(receipt.apartmentId), label, number: receipt.apartmentNumber });
   }
   return [...seen.values()].sort((a, b) => {
