@@ -526,6 +526,7 @@ TEST_F(BillsTest, TheBillPdfIsOnePageWithTheBillsOwnFiguresAndLetters)
         { { "name", "Încălzire <b>&amp; apă</b>" }, { "distribution_method", "per_apartment" } });
     add_invoice(heating, "ÎN 3", "3703.50", 3);
     ASSERT_EQ(generate(3).status, 201);
+    set_identity(m_tenant);
     auto const march = bills(3);
     auto path
         = [](Json const& bill) { return "/api/v1/bills/" + std::to_string(bill["id"].get<std::int64_t>()) + "/pdf"; };
@@ -547,7 +548,8 @@ TEST_F(BillsTest, TheBillPdfIsOnePageWithTheBillsOwnFiguresAndLetters)
         while (auto const read = std::fread(buffer, 1, sizeof buffer, pipe))
             text.append(buffer, read);
         if (pclose(pipe) == 0) {
-            for (auto const* expected : { "Asociația Liste", "Listă de plată", "Ap. 1 · Bloc A · sc. Scara A",
+            for (auto const* expected : { "Asociația Liste", "CIF: RO998877", "Str. Florilor 3, Iași, Iași",
+                     "IBAN: RO49AAAA1B31007593840000 · Banca Test", "Listă de plată", "Ap. 1 · Bloc A · sc. Scara A",
                      "Martie 2026", "Încălzire <b>&amp; apă</b>", "Cum se face totalul", "Fond de reparații",
                      "Restanță reportată", "Total de plată", "1.234,50 lei", "Rest de plată" })
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -7,6 +7,7 @@
 #include "http/Paging.h"
 #include "money/Decimal.h"
 #include "money/Scaled.h"
+#include "tenancy/AssociationIdentity.h"
 #include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
@@ -388,7 +389,11 @@ void bill_pdf_file(TenantRequest& call, Response& response, app::ServiceContext 
     stmt.bind_all({ today_text(context), *id, call.tenant.tenant_id });
     if (!stmt.step() || (!reads_every_apartment(call, BILLS_MODULE) && !holds_apartment(call, stmt.int64(3))))
         throw ApiError::not_found();
+    auto const identity = tenancy::load_identity(call.db, call.tenant.tenant_id);
     BillPdfData bill { .association = call.tenant.tenant_name,
+        .fiscal_code = identity.fiscal_code,
+        .address = tenancy::printed_address(call.db, call.tenant.tenant_id, identity),
+        .account = identity.account_line(),
         .apartment_number = stmt.text(4),
         .building = stmt.text(5),
         .staircase = stmt.text(6),

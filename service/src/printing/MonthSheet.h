@@ -39,7 +39,9 @@ struct SheetInvoice {
 // The month's bills, with what the official documents need around them.
 struct MonthSheet {
     std::string association;
+    std::string fiscal_code;
     std::string address;
+    std::string account; // "IBAN: … · bank", empty without an IBAN
     int year = 0;
     int month = 0;
     std::string due_date; // ISO; the earliest when the bills differ
