@@ -35,6 +35,24 @@ std::string staircase_label(SheetApartment const& apartment)
     return apartment.building + " · " + apartment.staircase;
 }
 
+void SheetTotals::add(SheetApartment const& apartment)
+{
+    expenses += apartment.expenses;
+    repair_fund += apartment.repair_fund;
+    rolling_fund += apartment.rolling_fund;
+    arrears += apartment.arrears;
+    penalties += apartment.penalties;
+    total_due += apartment.total_due;
+}
+
+SheetTotals sheet_totals(MonthSheet const& sheet)
+{
+    SheetTotals totals;
+    for (auto const& apartment : sheet.apartments)
+        totals.add(apartment);
+    return totals;
+}
+
 std::optional<MonthSheet> load_month_sheet(db::Connection& db, std::int64_t tenant_id, int year, int month)
 {
     MonthSheet sheet;
