@@ -93,19 +93,20 @@ std::optional<std::string> sent_text(IdentityField const& field, json const& val
         .required = required,
         .max_length = std::numeric_limits<std::size_t>::max(),
         .required_message = required ? NAME_REQUIRED : std::string() };
-    auto const stored = validation::coerce_field(spec, value, errors);
+    // Any blank inside an IBAN (a pasted tab included) is only grouping, never part of it.
+    bool const iban = field.member == &AssociationIdentity::iban;
+    auto const sent = iban && value.is_string() ? json(normalised_iban(value.get<std::string>())) : value;
+    auto const stored = validation::coerce_field(spec, sent, errors);
     if (errors.has(field.name))
         return std::nullopt;
-    auto text = std::holds_alternative<std::string>(stored) ? std::get<std::string>(stored) : std::string();
-    if (field.member == &AssociationIdentity::iban)
-        text = normalised_iban(text);
+    auto const text = std::holds_alternative<std::string>(stored) ? std::get<std::string>(stored) : std::string();
     if (utf8_length(text) > field.max_length) {
         errors.add(field.name,
             field.too_long ? field.too_long
                            : "Textul poate avea cel mult " + std::to_string(field.max_length) + " de caractere.");
         return std::nullopt;
     }
-    if (field.member == &AssociationIdentity::iban && !text.empty() && !has_iban_form(text)) {
+    if (iban && !text.empty() && !has_iban_form(text)) {
         errors.add(field.name, IBAN_FORM);
         return std::nullopt;
     }
