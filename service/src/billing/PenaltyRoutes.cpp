@@ -422,7 +422,7 @@ void update_tenant(TenantRequest& call, Response& response, app::ServiceContext 
     db::Transaction transaction(call.db);
     if (identity_sent)
         tenancy::store_identity(call.db, call.tenant.tenant_id, identity);
-    if (penalties)
+    if (penalties) {
         call.db
             .prepare("INSERT INTO penalty_settings (tenant_id, enabled, daily_rate, grace_days, cap, updated_at) "
                      "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (tenant_id) DO UPDATE SET enabled = excluded.enabled, "
@@ -431,6 +431,7 @@ void update_tenant(TenantRequest& call, Response& response, app::ServiceContext 
             .bind_all({ call.tenant.tenant_id, std::int64_t { rule.enabled ? 1 : 0 }, rule.daily_rate, rule.grace_days,
                 rule.cap, app::iso_utc(context.clock.now()) })
             .run();
+    }
     transaction.commit();
     auto record = tenant_json(call, identity, rule);
     record["message"]
