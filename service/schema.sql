@@ -506,7 +506,7 @@ CREATE TABLE tenants (
     name TEXT NOT NULL,
     slug TEXT NOT NULL UNIQUE,
     created_at TEXT NOT NULL
-);
+, fiscal_code TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '', city TEXT NOT NULL DEFAULT '', county TEXT NOT NULL DEFAULT '', iban TEXT NOT NULL DEFAULT '', bank_name TEXT NOT NULL DEFAULT '');
 
 CREATE TABLE two_factor_challenges (
     id INTEGER PRIMARY KEY,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <numeric>
 
 namespace treplinor::testing {
 namespace {
@@ -443,6 +444,46 @@ TEST_F(BillsTest, TheBillsScreensSmallAnswers)
     }
 }
 
+// No card processor is configured, so no apartment gets a link; the request is still checked whole.
+TEST_F(BillsTest, PayLinksCheckTheRequestAndGiveNoLinkWithoutOnlinePayment)
+{
+    auto const other = add_tenant("Asociația Vecină");
+    auto const foreign = add_apartment(other, add_staircase(other, add_building(other, "Bloc V"), "Scara V"), "9");
+    std::vector<std::int64_t> too_many(5001);
+    std::iota(too_many.begin(), too_many.end(), std::int64_t { 1 });
+    struct Case {
+        Json body;
+        int status;
+        char const* error_key;
+    };
+    for (auto const& c : std::vector<Case> {
+             { { { "apartment_ids", m_apartments }, { "year", 2026 }, { "month", 3 } }, 200, nullptr },
+             { { { "apartment_ids", { m_apartments[0], m_apartments[0] } }, { "year", 2026 }, { "month", 12 } }, 200,
+                 nullptr },
+             { { { "apartment_ids", m_apartments }, { "year", 2026 }, { "month", 13 } }, 422, "month" },
+             { { { "apartment_ids", m_apartments }, { "year", 2026 }, { "month", 0 } }, 422, "month" },
+             { { { "apartment_ids", m_apartments }, { "month", 3 } }, 422, "year" },
+             { { { "year", 2026 }, { "month", 3 } }, 422, "apartment_ids" },
+             { { { "apartment_ids", { "1" } }, { "year", 2026 }, { "month", 3 } }, 422, "apartment_ids" },
+             { { { "apartment_ids", too_many }, { "year", 2026 }, { "month", 3 } }, 422, "apartment_ids" },
+             { { { "apartment_ids", { m_apartments[0], foreign } }, { "year", 2026 }, { "month", 3 } }, 404, nullptr },
+         }) {
+        auto reply = m_client->post("/api/v1/payments/pay-links", c.body, m_admin);
+        EXPECT_EQ(reply.status, c.status) << c.body.dump().substr(0, 200) << " " << reply.body;
+        if (c.error_key)
+            EXPECT_TRUE(reply.json["errors"].contains(c.error_key)) << reply.body;
+        else if (c.status == 200)
+            EXPECT_EQ(reply.json["data"], Json::object()) << reply.body;
+    }
+    // Links are for whoever prints every apartment's slips, not for a resident.
+    auto const resident = resident_of(m_apartments[0], "locatar5@exemplu.ro");
+    EXPECT_EQ(m_client
+                  ->post("/api/v1/payments/pay-links",
+                      { { "apartment_ids", { m_apartments[0] } }, { "year", 2026 }, { "month", 3 } }, resident)
+                  .status,
+        403);
+}
+
 TEST_F(BillsTest, PenaltySettingsAreCheckedWholeAndUsedByTheNextPreview)
 {
     auto const path = "/api/v1/tenants/" + std::to_string(m_tenant);
@@ -526,6 +567,7 @@ TEST_F(BillsTest, TheBillPdfIsOnePageWithTheBillsOwnFiguresAndLetters)
         { { "name", "Încălzire <b>&amp; apă</b>" }, { "distribution_method", "per_apartment" } });
     add_invoice(heating, "ÎN 3", "3703.50", 3);
     ASSERT_EQ(generate(3).status, 201);
+    set_identity(m_tenant);
     auto const march = bills(3);
     auto path
         = [](Json const& bill) { return "/api/v1/bills/" + std::to_string(bill["id"].get<std::int64_t>()) + "/pdf"; };
@@ -547,7 +589,8 @@ TEST_F(BillsTest, TheBillPdfIsOnePageWithTheBillsOwnFiguresAndLetters)
         while (auto const read = std::fread(buffer, 1, sizeof buffer, pipe))
             text.append(buffer, read);
         if (pclose(pipe) == 0) {
-            for (auto const* expected : { "Asociația Liste", "Listă de plată", "Ap. 1 · Bloc A · sc. Scara A",
+            for (auto const* expected : { "Asociația Liste", "CIF: RO998877", "Str. Florilor 3, Iași, Iași",
+                     "IBAN: RO49AAAA1B31007593840000 · Banca Test", "Listă de plată", "Ap. 1 · Bloc A · sc. Scara A",
                      "Martie 2026", "Încălzire <b>&amp; apă</b>", "Cum se face totalul", "Fond de reparații",
                      "Restanță reportată", "Total de plată", "1.234,50 lei", "Rest de plată" })
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

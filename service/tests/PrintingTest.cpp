@@ -21,6 +21,7 @@ protected:
             add_apartment(m_tenant, m_stair_a, "2", "Ana Ţurcanu"),
             add_apartment(m_tenant, stair_b, "3", "Ioana Mățău") };
         m_admin = auth(member_token(m_tenant, "admin"), m_tenant);
+        set_identity(m_tenant);
         m_provider = created("/api/v1/providers", { { "name", "Apa Nova SA" } });
         m_water = created(
             "/api/v1/expense-categories", { { "name", "Apă rece" }, { "distribution_method", "per_apartment" } });
@@ -113,6 +114,9 @@ TEST_F(PrintingTest, EachDocumentPrintsTheMonthWithItsTotalsAndTheWatermarkOnlyO
             EXPECT_EQ(watermarks(pdf_text(m_dir, reply.body, "-raw"), "PENTRU VERIFICARE"), draft ? pages : 0U)
                 << c.name;
             EXPECT_NE(text.find("Asociația Ţărăncuța <&>"), std::string::npos) << c.name;
+            for (auto const* identity :
+                { "CIF: RO998877", "Str. Florilor 3, Iași, Iași", "IBAN: RO49AAAA1B31007593840000 · Banca Test" })
+                EXPECT_NE(text.find(identity), std::string::npos) << c.name << ": " << identity << "\n" << text;
             EXPECT_NE(text.find(total), std::string::npos) << c.name << " grand total " << total << "\n" << text;
             for (auto const& expected : c.expected)
                 EXPECT_NE(text.find(expected), std::string::npos) << c.name << ": " << expected << "\n" << text;

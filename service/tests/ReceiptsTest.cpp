@@ -293,6 +293,7 @@ TEST_F(ReceiptsTest, CancellingReversesEveryEffect)
 TEST_F(ReceiptsTest, ThePdfShowsTheReceiptAndCrossesACancelledOne)
 {
     generate_march();
+    set_identity(m_tenant);
     auto body = receipt_body(m_first,
         { { { "category", "intretinere" }, { "amount", "45.50" } }, { { "category", "alte" }, { "amount", 4 } } });
     // Markup characters and an old cedilla letter are part of the name, not instructions.
@@ -308,7 +309,8 @@ TEST_F(ReceiptsTest, ThePdfShowsTheReceiptAndCrossesACancelledOne)
     EXPECT_EQ(reply.header("Content-Type"), "application/pdf");
     EXPECT_EQ(reply.header("Content-Disposition"), "attachment; filename=\"chitanta_" + number + ".pdf\"");
     auto const text = pdf_text(m_dir, reply.body);
-    for (auto const& expected : { std::string("Asociația Chitanțe"), std::string("CHITANȚĂ"), "Nr. " + number,
+    for (auto const& expected : { std::string("Asociația Chitanțe"), std::string("CIF: RO998877"),
+             std::string("Adresa: Str. Florilor 3, Iași, Iași"), std::string("CHITANȚĂ"), "Nr. " + number,
              std::string("Am primit de la Ştefan <b>Ionescu</b> & fiii"), std::string("Apartamentul 1 · Scara 1"),
              std::string("49,50 lei"), std::string("adică patruzeci și nouă de lei și cincizeci de bani"),
              std::string("Plată întreținere"), std::string("Întreținere"), std::string("45,50 lei"),

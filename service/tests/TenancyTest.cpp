@@ -157,6 +157,90 @@ TEST_F(TenancyTest, NoDataCrossesAssociations)
     EXPECT_EQ(south.json["data"]["owner_name"], "Proprietar Sud");
 }
 
+// The association's identity is a partial record: each field is checked on its own, one refusal writes nothing,
+// and only the caller's own association can be read or changed.
+TEST_F(TenancyTest, TheAssociationRecordKeepsItsIdentityFieldByField)
+{
+    auto const admin = auth(m_north_admin, m_north);
+    auto const path = "/api/v1/tenants/" + std::to_string(m_north);
+    auto identity = [&] {
+        auto reply = m_client->get(path, admin);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        Json fields;
+        for (auto const* key : { "name", "fiscal_code", "address", "city", "county", "iban", "bank_name" })
+            fields[key] = reply.json["data"][key];
+        return fields;
+    };
+    EXPECT_EQ(identity(),
+        Json({ { "name", "Asociația Nord" }, { "fiscal_code", "" }, { "address", "" }, { "city", "" }, { "county", "" },
+            { "iban", "" }, { "bank_name", "" } }));
+
+    auto saved = m_client->put(path,
+        { { "name", "  Asociația Nord Bloc 4  " }, { "fiscal_code", " RO12345678 " }, { "address", "Str. Lungă nr. 4" },
+            { "city", "Iași" }, { "county", "Iași" }, { "iban", " ro49 aaaa 1b31\t0075 9384 0000 " },
+            { "bank_name", "Banca Transilvania" } },
+        admin);
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    EXPECT_EQ(saved.json["data"]["message"], "Datele asociației au fost salvate.");
+    Json const stored = { { "name", "Asociația Nord Bloc 4" }, { "fiscal_code", "RO12345678" },
+        { "address", "Str. Lungă nr. 4" }, { "city", "Iași" }, { "county", "Iași" },
+        { "iban", "RO49AAAA1B31007593840000" }, { "bank_name", "Banca Transilvania" } };
+    EXPECT_EQ(identity(), stored);
+
+    std::string const iban_form = "IBAN-ul trebuie să înceapă cu două litere și două cifre, apoi cifre și litere "
+                                  "(ex.: RO49AAAA1B31007593840000).";
+    struct Case {
+        Json body;
+        char const* field;
+        std::string message;
+    };
+    for (auto const& c : std::vector<Case> {
+             { { { "name", "   " } }, "name", "Numele asociației este obligatoriu." },
+             { { { "name", nullptr } }, "name", "Numele asociației este obligatoriu." },
+             { { { "name", std::string(256, 'a') } }, "name", "Numele nu poate depăși 255 de caractere." },
+             { { { "fiscal_code", std::string(21, '1') } }, "fiscal_code", "CUI-ul nu poate depăși 20 de caractere." },
+             { { { "address", std::string(501, 'a') } }, "address", "Adresa nu poate depăși 500 de caractere." },
+             { { { "iban", "RO49 AAAA" } }, "iban", iban_form },
+             { { { "iban", "4949AAAA1B31007593840000" } }, "iban", iban_form },
+             { { { "iban", "RO4AAAAA1B31007593840000" } }, "iban", iban_form },
+             { { { "iban", "RO49AAAA1B3100759384000-" } }, "iban", iban_form },
+             { { { "iban", "RO49" + std::string(31, '1') } }, "iban", "IBAN-ul nu poate depăși 34 de caractere." },
+             // A valid field beside a refused one is not written either.
+             { { { "city", "Cluj" }, { "iban", "RO" } }, "iban", iban_form },
+             { { { "county", "Cluj" }, { "settings", { { "penalties", { { "daily_rate", 1 } } } } } },
+                 "settings.penalties.daily_rate", "Cota zilnică trebuie să fie între 0 și 0,2%." },
+         }) {
+        auto reply = m_client->put(path, c.body, admin);
+        EXPECT_EQ(reply.status, 422) << c.body.dump() << " " << reply.body;
+        EXPECT_EQ(reply.json["errors"][c.field], Json::array({ c.message })) << c.body.dump() << " " << reply.body;
+    }
+    EXPECT_EQ(identity(), stored);
+
+    // The limits hold at their edge; what is not sent stays, null clears.
+    auto edge = m_client->put(path,
+        { { "fiscal_code", "  " + std::string(20, '9') + " " }, { "iban", "RO49" + std::string(30, '1') } }, admin);
+    EXPECT_EQ(edge.status, 200) << edge.body;
+    auto cleared = m_client->put(path, { { "iban", nullptr }, { "bank_name", nullptr }, { "city", "" } }, admin);
+    ASSERT_EQ(cleared.status, 200) << cleared.body;
+    auto expected = stored;
+    expected["fiscal_code"] = std::string(20, '9');
+    expected["iban"] = "";
+    expected["bank_name"] = "";
+    expected["city"] = "";
+    EXPECT_EQ(identity(), expected);
+    EXPECT_EQ(m_client->get(path, admin).json["data"]["settings"]["penalties"]["enabled"], true);
+
+    // Another association's record is unknown and stays as it was; a resident may not write.
+    auto const south_path = "/api/v1/tenants/" + std::to_string(m_south);
+    EXPECT_EQ(m_client->get(south_path, admin).status, 404);
+    EXPECT_EQ(m_client->put(south_path, { { "name", "Preluată" } }, admin).status, 404);
+    auto south = m_client->get(south_path, auth(m_south_admin, m_south));
+    EXPECT_EQ(south.json["data"]["name"], "Asociația Sud") << south.body;
+    EXPECT_EQ(
+        m_client->put(path, { { "name", "Alt nume" } }, auth(member_token(m_north, "resident"), m_north)).status, 403);
+    EXPECT_EQ(identity()["name"], "Asociația Nord Bloc 4");
+}
+
 TEST_F(TenancyTest, TenantScopedCallsNeedSignInAndTheHeader)
 {
     auto anonymous = m_client->get("/api/v1/apartments", { { "X-Tenant-ID", std::to_string(m_north) } });

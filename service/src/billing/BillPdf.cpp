@@ -122,6 +122,11 @@ std::string bill_pdf(BillPdfData const& bill)
     double y = PdfPage::MARGIN;
 
     y += page.text(LEFT, y, bill.association, { .size = 10, .bold = true, .grey = 0.35, .width = RIGHT - LEFT });
+    // Whom the payer pays and into which account; a line only for what the association has filled in.
+    for (auto const& detail :
+        { bill.fiscal_code.empty() ? std::string() : "CIF: " + bill.fiscal_code, bill.address, bill.account })
+        if (!detail.empty())
+            y += page.text(LEFT, y, detail, { .size = 8.5, .grey = 0.35, .width = RIGHT - LEFT });
     y += 6;
     y += page.text(LEFT, y, "Listă de plată", { .size = 22, .bold = true });
     y += 4;

@@ -20,6 +20,9 @@ struct BillPdfLine {
 // A bill as it is printed; amounts in bani, dates ISO.
 struct BillPdfData {
     std::string association;
+    std::string fiscal_code;
+    std::string address;
+    std::string account; // "IBAN: … · bank", empty without an IBAN
     std::string apartment_number;
     std::string building;
     std::string staircase;

@@ -7,6 +7,7 @@
 #include "http/Paging.h"
 #include "money/Decimal.h"
 #include "money/Scaled.h"
+#include "tenancy/AssociationIdentity.h"
 #include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <tuple>
 
 namespace treplinor::billing {
@@ -248,38 +250,42 @@ Json bill_json(db::Statement& row)
     };
 }
 
-Json line_items_json(TenantRequest& call, std::int64_t bill_id)
+// The bills' line items, by bill, in one query however many bills a page holds.
+std::map<std::int64_t, Json> line_items_of(TenantRequest& call, std::vector<std::int64_t> const& bill_ids)
 {
     auto stmt = call.db.prepare(
-        "SELECT id, sort_order, description, expense_category_id, category_name, fund, distribution_method, "
+        "SELECT bill_id, id, sort_order, description, expense_category_id, category_name, fund, distribution_method, "
         "provider_invoice_id, invoice_number, provider_name, total_invoice_amount, quantity, unit, unit_price, "
-        "amount, is_estimate FROM bill_line_items WHERE bill_id = ? AND tenant_id = ? ORDER BY sort_order, id");
-    stmt.bind_all({ bill_id, call.tenant.tenant_id });
+        "amount, is_estimate FROM bill_line_items WHERE tenant_id = ? AND bill_id IN (SELECT value FROM json_each(?)) "
+        "ORDER BY bill_id, sort_order, id");
+    stmt.bind_all({ call.tenant.tenant_id, Json(bill_ids).dump() });
     auto optional_text = [&stmt](int column) { return stmt.is_null(column) ? Json(nullptr) : Json(stmt.text(column)); };
     auto optional_decimal = [&stmt](int column, int decimals) {
         return stmt.is_null(column) ? Json(nullptr) : money::decimal_json(stmt.int64(column), decimals);
     };
-    Json items = Json::array();
+    std::map<std::int64_t, Json> items;
+    for (auto const id : bill_ids)
+        items[id] = Json::array();
     while (stmt.step()) {
-        auto const category_id = stmt.is_null(3) ? Json(nullptr) : Json(stmt.int64(3));
-        items.push_back({
-            { "id", stmt.int64(0) },
-            { "sort_order", stmt.int64(1) },
-            { "description", stmt.text(2) },
-            { "category", { { "id", category_id }, { "name", stmt.text(4) } } },
+        auto const category_id = stmt.is_null(4) ? Json(nullptr) : Json(stmt.int64(4));
+        items[stmt.int64(0)].push_back({
+            { "id", stmt.int64(1) },
+            { "sort_order", stmt.int64(2) },
+            { "description", stmt.text(3) },
+            { "category", { { "id", category_id }, { "name", stmt.text(5) } } },
             { "category_id", category_id },
-            { "category_name", stmt.text(4) },
-            { "fund", stmt.text(5) },
-            { "distribution_method", optional_text(6) },
-            { "provider_invoice_id", stmt.is_null(7) ? Json(nullptr) : Json(stmt.int64(7)) },
-            { "invoice_number", optional_text(8) },
-            { "provider_name", optional_text(9) },
-            { "total_invoice_amount", optional_decimal(10, 2) },
-            { "quantity", optional_decimal(11, 3) },
-            { "unit", optional_text(12) },
-            { "unit_price", optional_decimal(13, 4) },
-            { "amount", money_json(stmt.int64(14)) },
-            { "is_estimate", stmt.int64(15) != 0 },
+            { "category_name", stmt.text(5) },
+            { "fund", stmt.text(6) },
+            { "distribution_method", optional_text(7) },
+            { "provider_invoice_id", stmt.is_null(8) ? Json(nullptr) : Json(stmt.int64(8)) },
+            { "invoice_number", optional_text(9) },
+            { "provider_name", optional_text(10) },
+            { "total_invoice_amount", optional_decimal(11, 2) },
+            { "quantity", optional_decimal(12, 3) },
+            { "unit", optional_text(13) },
+            { "unit_price", optional_decimal(14, 4) },
+            { "amount", money_json(stmt.int64(15)) },
+            { "is_estimate", stmt.int64(16) != 0 },
             { "document_url", nullptr },
         });
     }
@@ -353,8 +359,12 @@ void list_bills(TenantRequest& call, Response& response, app::ServiceContext con
     while (rows_stmt.step())
         rows.push_back(bill_json(rows_stmt));
     // The printed payment list lays out a whole month from these pages, so each bill carries its lines.
+    std::vector<std::int64_t> bill_ids;
+    for (auto const& row : rows)
+        bill_ids.push_back(row["id"].get<std::int64_t>());
+    auto lines = line_items_of(call, bill_ids);
     for (auto& row : rows)
-        row["line_items"] = line_items_json(call, row["id"].get<std::int64_t>());
+        row["line_items"] = std::move(lines[row["id"].get<std::int64_t>()]);
 
     auto answer = Json::parse(http::paged_answer(rows.dump(), static_cast<std::int64_t>(rows.size()), page, total));
     answer["meta"] = { { "current_page", answer["current_page"] }, { "last_page", answer["last_page"] },
@@ -374,7 +384,7 @@ void show_bill(TenantRequest& call, Response& response, app::ServiceContext cons
     if (!stmt.step() || (!reads_every_apartment(call, BILLS_MODULE) && !holds_apartment(call, stmt.int64(3))))
         throw ApiError::not_found();
     auto bill = bill_json(stmt);
-    bill["line_items"] = line_items_json(call, *id);
+    bill["line_items"] = std::move(line_items_of(call, { *id })[*id]);
     response.json(200, { { "data", bill } });
 }
 
@@ -388,7 +398,11 @@ void bill_pdf_file(TenantRequest& call, Response& response, app::ServiceContext 
     stmt.bind_all({ today_text(context), *id, call.tenant.tenant_id });
     if (!stmt.step() || (!reads_every_apartment(call, BILLS_MODULE) && !holds_apartment(call, stmt.int64(3))))
         throw ApiError::not_found();
+    auto const identity = tenancy::load_identity(call.db, call.tenant.tenant_id);
     BillPdfData bill { .association = call.tenant.tenant_name,
+        .fiscal_code = identity.fiscal_code,
+        .address = tenancy::printed_address(call.db, call.tenant.tenant_id, identity),
+        .account = identity.account_line(),
         .apartment_number = stmt.text(4),
         .building = stmt.text(5),
         .staircase = stmt.text(6),

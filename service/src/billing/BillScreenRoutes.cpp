@@ -3,6 +3,8 @@
 #include "http/ApiError.h"
 #include "http/Paging.h"
 #include "tenancy/TenantContext.h"
+#include "validation/BodyReader.h"
+#include "validation/PeriodFields.h"
 #include "validation/QueryValues.h"
 
 #include <set>
@@ -24,6 +26,42 @@ constexpr char const* EMPLOYEES_MODULE = "angajati";
 void online_available(TenantRequest&, Response& response)
 {
     response.json(200, { { "data", { { "online_payments_available", false } } } });
+}
+
+// A whole association's slips ask at once; far more than any association has apartments is a wrong request.
+constexpr std::size_t MAX_PAY_LINK_APARTMENTS = 5000;
+
+validation::FieldSpec const PAY_LINK_APARTMENTS { .name = "apartment_ids",
+    .type = validation::FieldType::IdList,
+    .required = true,
+    .required_message = "Alege cel puțin un apartament." };
+validation::FieldSpec const PAY_LINK_YEAR = validation::period_year_field("year");
+validation::FieldSpec const PAY_LINK_MONTH = validation::period_month_field("month");
+
+// Payment links printed on the slips. Without a card processor there is no link to give, so after the body and
+// the apartments are checked the answer maps no apartment.
+void pay_links(TenantRequest& call, Response& response)
+{
+    validation::BodyReader body(call.request);
+    auto const ids = body.read(PAY_LINK_APARTMENTS);
+    body.integer(PAY_LINK_YEAR);
+    body.integer(PAY_LINK_MONTH);
+    auto const* ids_json = std::get_if<std::string>(&ids);
+    auto const wanted = ids_json ? Json::parse(*ids_json).size() : 0;
+    if (wanted > MAX_PAY_LINK_APARTMENTS)
+        body.errors().add("apartment_ids",
+            "Se pot cere cel mult " + std::to_string(MAX_PAY_LINK_APARTMENTS) + " de apartamente odată.");
+    body.finish();
+    auto const ids_text = ids_json ? *ids_json : std::string("[]");
+    // Another association's apartment is as unknown here as one that does not exist.
+    auto const known = call.db
+                           .query_int("SELECT COUNT(*) FROM apartments WHERE tenant_id = ? "
+                                      "AND id IN (SELECT value FROM json_each(?))",
+                               { call.tenant.tenant_id, ids_text })
+                           .value_or(0);
+    if (static_cast<std::size_t>(known) != wanted)
+        throw ApiError::not_found();
+    response.json(200, { { "data", Json::object() } });
 }
 
 // Whoever reads every bill may address every apartment; anyone else only the apartments they hold.
@@ -87,6 +125,7 @@ void register_bill_screen_routes(routes::RouteRegistry& registry, app::ServiceCo
     using tenancy::TenantHandler;
     registry.declare(
         { "GET", "/api/v1/payments/online-available", "", Access::member(), TenantHandler(online_available) });
+    registry.declare({ "POST", "/api/v1/payments/pay-links", BILLS_MODULE, Access::read(), TenantHandler(pay_links) });
     registry.declare({ "GET", "/api/v1/messages/apartments-list", BILLS_MODULE, Access::own_or_read(),
         TenantHandler(apartments_list) });
     registry.declare(

@@ -8,6 +8,7 @@
 #include "http/Paging.h"
 #include "money/Decimal.h"
 #include "money/Scaled.h"
+#include "tenancy/AssociationIdentity.h"
 #include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
@@ -341,13 +342,20 @@ Json settings_json(Rule const& rule)
         { "max_percentage", cap } };
 }
 
+Json tenant_json(TenantRequest const& call, tenancy::AssociationIdentity const& identity, Rule const& rule)
+{
+    auto record = identity_json(identity);
+    record["id"] = call.tenant.tenant_id;
+    record["slug"] = call.tenant.slug;
+    record["settings"] = { { "penalties", settings_json(rule) } };
+    return record;
+}
+
 void show_tenant(TenantRequest& call, Response& response)
 {
     ensure_own_tenant(call);
-    response.json(200,
-        { { "data",
-            { { "id", call.tenant.tenant_id }, { "name", call.tenant.tenant_name }, { "slug", call.tenant.slug },
-                { "settings", { { "penalties", settings_json(rule_of(call)) } } } } } });
+    response.json(
+        200, { { "data", tenant_json(call, tenancy::load_identity(call.db, call.tenant.tenant_id), rule_of(call)) } });
 }
 
 // The value under the first of two keys that was sent, with the key it came from.
@@ -375,50 +383,60 @@ void read_bounded(Json const& penalties, std::pair<char const*, char const*> key
     target = std::get<std::int64_t>(units);
 }
 
+// A partial record: what is not sent keeps its stored value, and one refused field writes nothing.
 void update_tenant(TenantRequest& call, Response& response, app::ServiceContext const& context)
 {
     ensure_own_tenant(call);
     BodyReader body(call.request);
     auto const& sent = body.body();
+    auto& errors = body.errors();
+    auto identity = tenancy::load_identity(call.db, call.tenant.tenant_id);
+    bool const identity_sent = tenancy::read_identity_changes(sent, identity, errors);
     auto const settings = sent.find("settings");
     Json const* penalties = nullptr;
     if (settings != sent.end() && settings->is_object())
         if (auto found = settings->find("penalties"); found != settings->end() && found->is_object())
             penalties = &*found;
-    if (!penalties) {
-        body.errors().add("settings.penalties", "Setările de penalizare lipsesc.");
+    if (!penalties && !identity_sent) {
+        errors.add("settings.penalties", "Setările de penalizare lipsesc.");
         body.finish();
         return;
     }
-    // What is not sent keeps its stored value.
     auto rule = rule_of(call);
-    auto& errors = body.errors();
-    if (auto const enabled = penalties->find("enabled"); enabled != penalties->end() && !enabled->is_null()) {
-        if (enabled->is_boolean())
-            rule.enabled = enabled->get<bool>();
-        else
-            errors.add("settings.penalties.enabled", "Câmpul trebuie să fie da sau nu.");
+    if (penalties) {
+        if (auto const enabled = penalties->find("enabled"); enabled != penalties->end() && !enabled->is_null()) {
+            if (enabled->is_boolean())
+                rule.enabled = enabled->get<bool>();
+            else
+                errors.add("settings.penalties.enabled", "Câmpul trebuie să fie da sau nu.");
+        }
+        read_bounded(*penalties, { "rate_per_day", "daily_rate" }, PERCENT_DECIMALS, MAX_DAILY_RATE,
+            "Cota zilnică trebuie să fie între 0 și 0,2%.", rule.daily_rate, errors);
+        read_bounded(*penalties, { "start_day_after_due", "start_after_days" }, 0, MAX_GRACE_DAYS,
+            "Zilele de grație trebuie să fie un număr întreg între 0 și 3650.", rule.grace_days, errors);
+        read_bounded(*penalties, { "max_percent", "max_percentage" }, PERCENT_DECIMALS, MAX_CAP,
+            "Plafonul trebuie să fie între 0 și 100%.", rule.cap, errors);
     }
-    read_bounded(*penalties, { "rate_per_day", "daily_rate" }, PERCENT_DECIMALS, MAX_DAILY_RATE,
-        "Cota zilnică trebuie să fie între 0 și 0,2%.", rule.daily_rate, errors);
-    read_bounded(*penalties, { "start_day_after_due", "start_after_days" }, 0, MAX_GRACE_DAYS,
-        "Zilele de grație trebuie să fie un număr întreg între 0 și 3650.", rule.grace_days, errors);
-    read_bounded(*penalties, { "max_percent", "max_percentage" }, PERCENT_DECIMALS, MAX_CAP,
-        "Plafonul trebuie să fie între 0 și 100%.", rule.cap, errors);
     body.finish();
 
-    call.db
-        .prepare("INSERT INTO penalty_settings (tenant_id, enabled, daily_rate, grace_days, cap, updated_at) "
-                 "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (tenant_id) DO UPDATE SET enabled = excluded.enabled, "
-                 "daily_rate = excluded.daily_rate, grace_days = excluded.grace_days, cap = excluded.cap, "
-                 "updated_at = excluded.updated_at")
-        .bind_all({ call.tenant.tenant_id, std::int64_t { rule.enabled ? 1 : 0 }, rule.daily_rate, rule.grace_days,
-            rule.cap, app::iso_utc(context.clock.now()) })
-        .run();
-    response.json(200,
-        { { "data",
-            { { "message", "Setările de penalizare au fost salvate." },
-                { "settings", { { "penalties", settings_json(rule) } } } } } });
+    db::Transaction transaction(call.db);
+    if (identity_sent)
+        tenancy::store_identity(call.db, call.tenant.tenant_id, identity);
+    if (penalties) {
+        call.db
+            .prepare("INSERT INTO penalty_settings (tenant_id, enabled, daily_rate, grace_days, cap, updated_at) "
+                     "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (tenant_id) DO UPDATE SET enabled = excluded.enabled, "
+                     "daily_rate = excluded.daily_rate, grace_days = excluded.grace_days, cap = excluded.cap, "
+                     "updated_at = excluded.updated_at")
+            .bind_all({ call.tenant.tenant_id, std::int64_t { rule.enabled ? 1 : 0 }, rule.daily_rate, rule.grace_days,
+                rule.cap, app::iso_utc(context.clock.now()) })
+            .run();
+    }
+    transaction.commit();
+    auto record = tenant_json(call, identity, rule);
+    record["message"]
+        = identity_sent ? "Datele asociației au fost salvate." : "Setările de penalizare au fost salvate.";
+    response.json(200, { { "data", record } });
 }
 
 }
@@ -434,7 +452,7 @@ void register_penalty_routes(routes::RouteRegistry& registry, app::ServiceContex
     registry.declare(
         { "POST", "/api/v1/penalties/calculate", MODULE, Access::write(), with_context(context, calculate) });
     registry.declare({ "POST", "/api/v1/penalties/waive-bulk", MODULE, Access::write(), with_context(context, waive) });
-    // The association's own record as the penalty settings read and write it.
+    // The association's own record: its identity and the penalty settings, read and written under the same rights.
     registry.declare({ "GET", "/api/v1/tenants/{tenantId}", MODULE, Access::read(), TenantHandler(show_tenant) });
     registry.declare(
         { "PUT", "/api/v1/tenants/{tenantId}", MODULE, Access::write(), with_context(context, update_tenant) });

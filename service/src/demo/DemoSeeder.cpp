@@ -33,16 +33,30 @@ struct StaircasePlan {
     int floors; // ground floor included
 };
 
+// What the association's documents print about it; the IBANs carry valid check digits.
+struct IdentityPlan {
+    char const* fiscal_code;
+    char const* address;
+    char const* city;
+    char const* county;
+    char const* iban;
+    char const* bank_name;
+};
+
 struct AssociationPlan {
     char const* name;
     char const* slug;
     std::vector<StaircasePlan> staircases;
+    IdentityPlan identity;
 };
 
 std::vector<AssociationPlan> const ASSOCIATIONS {
     { "Asociația de Proprietari Bloc M5 Demo", "bloc-m5-demo",
-        { { "Bloc M5", "Scara A", 10 }, { "Bloc M5", "Scara B", 6 }, { "Bloc M6", "Scara 1", 4 } } },
-    { "Asociația de Proprietari Bloc C3 Demo", "bloc-c3-demo", { { "Bloc C3", "Scara 1", 3 } } },
+        { { "Bloc M5", "Scara A", 10 }, { "Bloc M5", "Scara B", 6 }, { "Bloc M6", "Scara 1", 4 } },
+        { "RO12345678", "Str. Exemplului nr. 7", "București", "Sector 3", "RO16BTRLRONCRT0123456701",
+            "Banca Transilvania" } },
+    { "Asociația de Proprietari Bloc C3 Demo", "bloc-c3-demo", { { "Bloc C3", "Scara 1", 3 } },
+        { "23456789", "Aleea Demonstrației nr. 3", "Cluj-Napoca", "Cluj", "RO92RNCB0082004512340001", "BCR" } },
 };
 
 struct Ownership {
@@ -253,8 +267,13 @@ bool seed_demo(
     std::vector<std::int64_t> tenant_ids;
     std::vector<SeededApartment> main_apartments;
     for (auto const& plan : ASSOCIATIONS) {
-        auto const tenant_id = insert(db, "INSERT INTO tenants (name, slug, created_at) VALUES (?, ?, ?)",
-            { std::string(plan.name), std::string(plan.slug), now });
+        auto const& identity = plan.identity;
+        auto const tenant_id = insert(db,
+            "INSERT INTO tenants (name, slug, created_at, fiscal_code, address, city, county, iban, bank_name) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            { std::string(plan.name), std::string(plan.slug), now, std::string(identity.fiscal_code),
+                std::string(identity.address), std::string(identity.city), std::string(identity.county),
+                std::string(identity.iban), std::string(identity.bank_name) });
         auto apartments = seed_apartments(db, tenant_id, plan, now, name_index);
         seed_expense_columns(db, tenant_id, now);
         if (tenant_ids.empty()) {

@@ -15,20 +15,7 @@ std::string calculation_basis_pdf(MonthSheet const& sheet, PrintVariant variant)
     double const width = page.width() - 2 * left;
     double y = document_heading(page, sheet, "BAZA DE CALCUL A LISTEI DE PLATĂ");
 
-    std::int64_t expenses = 0;
-    std::int64_t repair_fund = 0;
-    std::int64_t rolling_fund = 0;
-    std::int64_t arrears = 0;
-    std::int64_t penalties = 0;
-    std::int64_t total_due = 0;
-    for (auto const& apartment : sheet.apartments) {
-        expenses += apartment.expenses;
-        repair_fund += apartment.repair_fund;
-        rolling_fund += apartment.rolling_fund;
-        arrears += apartment.arrears;
-        penalties += apartment.penalties;
-        total_due += apartment.total_due;
-    }
+    auto const totals = sheet_totals(sheet);
 
     auto listing = [&](std::string const& title, std::string const& fund, std::string const& total_label) {
         y += page.text(left, y, title, { .size = 11, .bold = true }) + 4;
@@ -61,12 +48,12 @@ std::string calculation_basis_pdf(MonthSheet const& sheet, PrintVariant variant)
     pdf::PdfTable steps(page,
         { { "", width * 0.06, Align::Center }, { "", width * 0.64 }, { "Suma (lei)", width * 0.3, Align::Right } }, y,
         9.5);
-    steps.row({ "", "Cheltuielile lunii", amount_text(expenses) });
-    steps.row({ "+", "Fond de reparații", amount_text(repair_fund) });
-    steps.row({ "+", "Fond de rulment", amount_text(rolling_fund) });
-    steps.row({ "+", "Restanțe reportate", amount_text(arrears) });
-    steps.row({ "+", "Penalizări", amount_text(penalties) });
-    steps.row({ "=", "Total de încasat", amount_text(total_due) }, { .bold = true, .fill = 0.88 });
+    steps.row({ "", "Cheltuielile lunii", amount_text(totals.expenses) });
+    steps.row({ "+", "Fond de reparații", amount_text(totals.repair_fund) });
+    steps.row({ "+", "Fond de rulment", amount_text(totals.rolling_fund) });
+    steps.row({ "+", "Restanțe reportate", amount_text(totals.arrears) });
+    steps.row({ "+", "Penalizări", amount_text(totals.penalties) });
+    steps.row({ "=", "Total de încasat", amount_text(totals.total_due) }, { .bold = true, .fill = 0.88 });
     y = steps.y() + 40;
 
     constexpr std::array<char const*, 3> SIGNERS { "Președinte", "Administrator", "Cenzor" };

@@ -14,12 +14,7 @@ using pdf::TableColumn;
 // The figures of one row, in the order of the table's money columns.
 struct Figures {
     std::vector<std::int64_t> columns;
-    std::int64_t expenses = 0;
-    std::int64_t repair_fund = 0;
-    std::int64_t rolling_fund = 0;
-    std::int64_t arrears = 0;
-    std::int64_t penalties = 0;
-    std::int64_t total_due = 0;
+    SheetTotals totals;
     std::int64_t persons = 0;
 
     void add(SheetApartment const& apartment)
@@ -28,12 +23,7 @@ struct Figures {
             columns.resize(apartment.by_column.size(), 0);
         for (std::size_t i = 0; i < apartment.by_column.size(); ++i)
             columns[i] += apartment.by_column[i];
-        expenses += apartment.expenses;
-        repair_fund += apartment.repair_fund;
-        rolling_fund += apartment.rolling_fund;
-        arrears += apartment.arrears;
-        penalties += apartment.penalties;
-        total_due += apartment.total_due;
+        totals.add(apartment);
         persons += apartment.persons;
     }
 
@@ -42,7 +32,8 @@ struct Figures {
         std::vector<std::string> row { std::move(first), std::move(second), std::to_string(persons) };
         for (std::size_t i = 0; i < column_count; ++i)
             row.push_back(i < columns.size() && columns[i] != 0 ? amount_text(columns[i]) : "");
-        for (auto const amount : { expenses, repair_fund, rolling_fund, arrears, penalties, total_due })
+        for (auto const amount : { totals.expenses, totals.repair_fund, totals.rolling_fund, totals.arrears,
+                 totals.penalties, totals.total_due })
             row.push_back(amount_text(amount));
         return row;
     }

@@ -2,6 +2,7 @@
 
 #include "billing/BillPdf.h"
 #include "money/Decimal.h"
+#include "tenancy/AssociationIdentity.h"
 
 #include <algorithm>
 #include <map>
@@ -33,6 +34,24 @@ std::string staircase_label(SheetApartment const& apartment)
 {
     // A building without staircases keeps its units on an unnamed one: the building alone names them.
     return apartment.staircase.empty() ? apartment.building : apartment.building + " · " + apartment.staircase;
+}
+
+void SheetTotals::add(SheetApartment const& apartment)
+{
+    expenses += apartment.expenses;
+    repair_fund += apartment.repair_fund;
+    rolling_fund += apartment.rolling_fund;
+    arrears += apartment.arrears;
+    penalties += apartment.penalties;
+    total_due += apartment.total_due;
+}
+
+SheetTotals sheet_totals(MonthSheet const& sheet)
+{
+    SheetTotals totals;
+    for (auto const& apartment : sheet.apartments)
+        totals.add(apartment);
+    return totals;
 }
 
 std::optional<MonthSheet> load_month_sheet(db::Connection& db, std::int64_t tenant_id, int year, int month)
@@ -104,22 +123,20 @@ std::optional<MonthSheet> load_month_sheet(db::Connection& db, std::int64_t tena
         sheet.invoices.push_back({ invoices.text(0), invoices.text(1), invoices.text(2), invoices.text(3),
             invoices.is_null(4) ? std::nullopt : std::optional(invoices.int64(4)), invoices.int64(5) });
 
-    auto tenant = db.prepare("SELECT t.name, COALESCE(p.enabled, 1), COALESCE(p.daily_rate, 2000), "
+    auto tenant = db.prepare("SELECT COALESCE(p.enabled, 1), COALESCE(p.daily_rate, 2000), "
                              "COALESCE(p.grace_days, 30) FROM tenants AS t "
                              "LEFT JOIN penalty_settings AS p ON p.tenant_id = t.id WHERE t.id = ?");
     tenant.bind_all({ tenant_id });
     if (tenant.step()) {
-        sheet.association = tenant.text(0);
-        sheet.penalties_enabled = tenant.int64(1) != 0;
-        sheet.daily_rate = tenant.int64(2);
-        sheet.grace_days = tenant.int64(3);
+        sheet.penalties_enabled = tenant.int64(0) != 0;
+        sheet.daily_rate = tenant.int64(1);
+        sheet.grace_days = tenant.int64(2);
     }
-    // The association keeps no address of its own: its buildings' addresses stand for it.
-    auto addresses = db.prepare("SELECT address FROM buildings WHERE tenant_id = ? AND address IS NOT NULL "
-                                "AND TRIM(address) <> '' GROUP BY address ORDER BY MIN(id)");
-    addresses.bind_all({ tenant_id });
-    while (addresses.step())
-        sheet.address += (sheet.address.empty() ? "" : "; ") + addresses.text(0);
+    auto const identity = tenancy::load_identity(db, tenant_id);
+    sheet.association = identity.name;
+    sheet.fiscal_code = identity.fiscal_code;
+    sheet.address = tenancy::printed_address(db, tenant_id, identity);
+    sheet.account = identity.account_line();
     return sheet;
 }
 

@@ -26,6 +26,18 @@ struct SheetApartment {
     std::int64_t total_due = 0;
 };
 
+// The six figures of the month summed over apartments, as the documents' totals print them; bani.
+struct SheetTotals {
+    std::int64_t expenses = 0;
+    std::int64_t repair_fund = 0;
+    std::int64_t rolling_fund = 0;
+    std::int64_t arrears = 0;
+    std::int64_t penalties = 0;
+    std::int64_t total_due = 0;
+
+    void add(SheetApartment const& apartment);
+};
+
 // What one invoice (or one column without an invoice) brings into the month's bills.
 struct SheetInvoice {
     std::string provider; // empty without an invoice
@@ -39,7 +51,9 @@ struct SheetInvoice {
 // The month's bills, with what the official documents need around them.
 struct MonthSheet {
     std::string association;
+    std::string fiscal_code;
     std::string address;
+    std::string account; // "IBAN: … · bank", empty without an IBAN
     int year = 0;
     int month = 0;
     std::string due_date; // ISO; the earliest when the bills differ
@@ -50,6 +64,8 @@ struct MonthSheet {
     std::vector<SheetApartment> apartments; // by building, staircase and number
     std::vector<SheetInvoice> invoices;
 };
+
+SheetTotals sheet_totals(MonthSheet const& sheet);
 
 // The month's sheet; nullopt when the month has no bills.
 std::optional<MonthSheet> load_month_sheet(db::Connection& db, std::int64_t tenant_id, int year, int month);

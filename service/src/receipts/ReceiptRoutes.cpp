@@ -9,6 +9,7 @@
 #include "receipts/DateRange.h"
 #include "receipts/ReceiptBook.h"
 #include "receipts/ReceiptPdf.h"
+#include "tenancy/AssociationIdentity.h"
 #include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/BodyReader.h"
@@ -449,13 +450,9 @@ void receipt_pdf_file(TenantRequest& call, Response& response)
     }
     receipt.association = stmt.text(12);
 
-    // The association keeps no address of its own: its buildings' addresses stand for it.
-    auto addresses
-        = call.db.prepare("SELECT address FROM buildings WHERE tenant_id = ? "
-                          "AND address IS NOT NULL AND TRIM(address) <> '' GROUP BY address ORDER BY MIN(id)");
-    addresses.bind_all({ tenant_id });
-    while (addresses.step())
-        receipt.address += (receipt.address.empty() ? "" : "; ") + addresses.text(0);
+    auto const identity = tenancy::load_identity(call.db, tenant_id);
+    receipt.fiscal_code = identity.fiscal_code;
+    receipt.address = tenancy::printed_address(call.db, tenant_id, identity);
     auto lines = call.db.prepare("SELECT category, amount FROM receipt_line_items WHERE receipt_id = ? ORDER BY id");
     lines.bind_all({ *id });
     while (lines.step())

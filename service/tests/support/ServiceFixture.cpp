@@ -152,6 +152,15 @@ void ServiceFixture::set_feature(std::int64_t tenant_id, std::string const& feat
         .run();
 }
 
+void ServiceFixture::set_identity(std::int64_t tenant_id)
+{
+    auto db = m_app->context().pool.acquire();
+    db->prepare("UPDATE tenants SET fiscal_code = 'RO998877', address = 'Str. Florilor 3', city = 'Iași', "
+                "county = 'Iași', iban = 'RO49AAAA1B31007593840000', bank_name = 'Banca Test' WHERE id = ?")
+        .bind_all({ tenant_id })
+        .run();
+}
+
 std::string ServiceFixture::sign_in(std::string const& email, std::string const& password)
 {
     auto reply = m_client->post(

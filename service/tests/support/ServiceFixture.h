@@ -46,6 +46,9 @@ protected:
     // Quotas in ten-thousandths of a percent, one per apartment: bills are generated only when a building's add to 100.
     void set_shares(std::vector<std::int64_t> const& apartments, std::vector<std::int64_t> const& shares);
     void set_feature(std::int64_t tenant_id, std::string const& feature, bool enabled);
+    // The identity the association's documents print: "RO998877", "Str. Florilor 3", "Iași", "Iași",
+    // "RO49AAAA1B31007593840000", "Banca Test".
+    void set_identity(std::int64_t tenant_id);
 
     std::string sign_in(std::string const& email, std::string const& password = PASSWORD);
     // A user who belongs to the association with the role, already signed in; returns the token.
