@@ -145,7 +145,7 @@ std::string post(std::string const& body)
 
 class HttpConnectionsTest : public ServiceFixture {
 protected:
-    void configure(app::ServiceConfig& config) override { config.max_body_bytes = std::size_t { 64 } * 1024; }
+    void configure(app::ServiceConfig& config) override { config.server.max_body_bytes = std::size_t { 64 } * 1024; }
 
     void declare_routes(routes::RouteRegistry& registry, app::ServiceContext&) override
     {
