@@ -73,6 +73,17 @@ public:
         return out;
     }
 
+    // The answer to a HEAD: its head alone, whatever length it announces.
+    std::optional<RawAnswer> head_answer(std::chrono::milliseconds within = 5s)
+    {
+        auto const deadline = Clock::now() + within;
+        while (m_pending.find("\r\n\r\n") == std::string::npos) {
+            if (!receive_until(deadline))
+                return std::nullopt;
+        }
+        return take_answer(false);
+    }
+
     // Whether the server closes the connection within the time; what arrives meanwhile is kept for answers().
     bool closed_within(std::chrono::milliseconds within)
     {
@@ -101,7 +112,7 @@ private:
         return true;
     }
 
-    std::optional<RawAnswer> take_answer()
+    std::optional<RawAnswer> take_answer(bool body_follows = true)
     {
         auto const head_end = m_pending.find("\r\n\r\n");
         if (head_end == std::string::npos)
@@ -112,7 +123,7 @@ private:
         std::size_t length = 0;
         std::string lowered = answer.head;
         std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (auto const at = lowered.find("\r\ncontent-length:"); at != std::string::npos)
+        if (auto const at = lowered.find("\r\ncontent-length:"); at != std::string::npos && body_follows)
             length = std::stoul(lowered.substr(at + 17));
         if (m_pending.size() < head_end + 4 + length)
             return std::nullopt;
@@ -127,6 +138,19 @@ private:
 };
 
 std::string const ECHO = "/api/v1/test/echo";
+
+// A header's value in an answer's head, "" when absent.
+std::string header_of(RawAnswer const& answer, std::string name)
+{
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string lowered = answer.head;
+    std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto const at = lowered.find("\r\n" + name + ":");
+    if (at == std::string::npos)
+        return "";
+    auto const start = answer.head.find_first_not_of(' ', at + name.size() + 3);
+    return answer.head.substr(start, answer.head.find("\r\n", start) - start);
+}
 
 std::string get(std::string const& path, std::string const& more_headers = "")
 {
@@ -264,6 +288,46 @@ TEST_F(HttpConnectionsTest, ABodyAwaitingContinueIsAskedForOrRefusedAtOnce)
     auto const refused = too_large.answers(1, 2s);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].status, 413);
+}
+
+TEST_F(HttpConnectionsTest, HeadAnswersTheHeadOfTheGetWithoutItsBody)
+{
+    auto const tenant = add_tenant("Asociația Capului");
+    auto const token = "Authorization: Bearer " + member_token(tenant, "admin") + "\r\n";
+    struct Case {
+        char const* name;
+        std::string path;
+        std::string headers;
+        int status;
+        std::string allow; // checked when not empty
+    };
+    for (auto const& c : {
+             Case { "a signed-in list", "/api/v1/tenants/mine", token, 200, "" },
+             Case { "a GET route without a token", "/api/v1/tenants/mine", "", 401, "" },
+             Case { "an unknown path", "/api/v1/nowhere", token, 404, "" },
+             Case { "a route that only takes POST", "/api/v1/auth/login", "", 405, "POST" },
+         }) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(m_port);
+        connection.send("HEAD " + c.path + " HTTP/1.1\r\nHost: t\r\n" + c.headers + "\r\n");
+        auto const head = connection.head_answer();
+        ASSERT_TRUE(head.has_value());
+        EXPECT_EQ(head->status, c.status);
+        if (!c.allow.empty()) {
+            EXPECT_EQ(header_of(*head, "Allow"), c.allow);
+        }
+        // The GET that follows on the same connection is read whole and alone: the HEAD left no body behind.
+        connection.send(get(c.path, c.headers));
+        auto const got = connection.answers(1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].status, c.status);
+        EXPECT_EQ(header_of(*head, "Content-Length"), std::to_string(got[0].body.size()));
+        EXPECT_EQ(header_of(*head, "Content-Type"), header_of(got[0], "Content-Type"));
+        EXPECT_EQ(header_of(*head, "Cache-Control"), header_of(got[0], "Cache-Control"));
+        EXPECT_FALSE(got[0].body.empty());
+    }
+    // A GET route also names HEAD among what it takes.
+    EXPECT_EQ(m_client->raw("DELETE", ECHO, "").header("Allow"), "GET, HEAD, POST");
 }
 
 // The server alone, with times short enough to watch, and a dispatch that tells what reached it.
