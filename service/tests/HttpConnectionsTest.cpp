@@ -1,3 +1,4 @@
+#include "app/ServiceOptions.h"
 #include "http/HttpServer.h"
 #include "support/ServiceFixture.h"
 
@@ -5,12 +6,16 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -328,6 +333,109 @@ TEST_F(HttpConnectionsTest, HeadAnswersTheHeadOfTheGetWithoutItsBody)
     }
     // A GET route also names HEAD among what it takes.
     EXPECT_EQ(m_client->raw("DELETE", ECHO, "").header("Allow"), "GET, HEAD, POST");
+}
+
+// The variable set for the lifetime of the value, as the service would find it in its environment.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(char const* name, char const* value)
+        : m_name(name)
+    {
+        ::setenv(name, value, 1);
+    }
+    ~EnvironmentSetting() { ::unsetenv(m_name); }
+    EnvironmentSetting(EnvironmentSetting const&) = delete;
+    EnvironmentSetting& operator=(EnvironmentSetting const&) = delete;
+
+private:
+    char const* m_name;
+};
+
+app::ParsedArguments arguments_with(char const* name, char const* value)
+{
+    EnvironmentSetting const setting(name, value);
+    char const* argv[] = { "treplinor-service" };
+    return app::parse_arguments(1, argv);
+}
+
+// The service started with a short idle time set in its environment.
+class ConfiguredIdleTimeTest : public ServiceFixture {
+protected:
+    void configure(app::ServiceConfig& config) override
+    {
+        auto const parsed = arguments_with("TREPLINOR_IDLE_TIMEOUT_MS", "300");
+        config.server.idle_timeout = std::get<app::ServiceConfig>(parsed).server.idle_timeout;
+    }
+};
+
+TEST_F(ConfiguredIdleTimeTest, AnIdleConnectionIsClosedAfterTheConfiguredTimeNotTheDefault)
+{
+    ASSERT_GT(http::HttpServerOptions {}.idle_timeout, 2s);
+    RawConnection connection(m_port);
+    connection.send(get("/api/v1/nowhere"));
+    ASSERT_EQ(connection.answers(1).size(), 1u);
+    auto const answered = Clock::now();
+    EXPECT_TRUE(connection.closed_within(2s));
+    EXPECT_LT(Clock::now() - answered, 2s);
+}
+
+TEST(ServerLimitSettingsTest, EachSettingReachesItsLimitAndOutOfRangeStopsTheStart)
+{
+    using Options = http::HttpServerOptions;
+    struct Accepted {
+        char const* name;
+        char const* value;
+        std::function<void(Options&)> expect;
+    };
+    for (auto const& c : {
+             Accepted { "TREPLINOR_HEADER_TIMEOUT_MS", "2500", [](Options& o) { o.header_timeout = 2500ms; } },
+             Accepted { "TREPLINOR_BODY_TIMEOUT_MS", "100", [](Options& o) { o.body_timeout = 100ms; } },
+             Accepted { "TREPLINOR_IDLE_TIMEOUT_MS", "600000", [](Options& o) { o.idle_timeout = 600s; } },
+             Accepted { "TREPLINOR_WRITE_TIMEOUT_MS", "7000", [](Options& o) { o.write_timeout = 7s; } },
+             Accepted { "TREPLINOR_MAX_CONNECTIONS", "2048", [](Options& o) { o.max_connections = 2048; } },
+         }) {
+        SCOPED_TRACE(c.name);
+        auto const parsed = arguments_with(c.name, c.value);
+        ASSERT_TRUE(std::holds_alternative<app::ServiceConfig>(parsed));
+        auto const& server = std::get<app::ServiceConfig>(parsed).server;
+        // The one limit named changes; the others keep their defaults.
+        Options expected;
+        c.expect(expected);
+        EXPECT_EQ(server.header_timeout, expected.header_timeout);
+        EXPECT_EQ(server.body_timeout, expected.body_timeout);
+        EXPECT_EQ(server.idle_timeout, expected.idle_timeout);
+        EXPECT_EQ(server.write_timeout, expected.write_timeout);
+        EXPECT_EQ(server.max_connections, expected.max_connections);
+    }
+
+    for (auto const& [name, value] : std::initializer_list<std::pair<char const*, char const*>> {
+             { "TREPLINOR_HEADER_TIMEOUT_MS", "99" },
+             { "TREPLINOR_BODY_TIMEOUT_MS", "600001" },
+             { "TREPLINOR_IDLE_TIMEOUT_MS", "5s" },
+             { "TREPLINOR_WRITE_TIMEOUT_MS", "-1" },
+             { "TREPLINOR_MAX_CONNECTIONS", "15" },
+             { "TREPLINOR_MAX_CONNECTIONS", "99999999999999999999" },
+         }) {
+        SCOPED_TRACE(std::string(name) + "=" + value);
+        auto const parsed = arguments_with(name, value);
+        auto const* error = std::get_if<app::UsageError>(&parsed);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->message.find(name), std::string::npos) << error->message;
+    }
+
+    // The service itself refuses to start, saying why, before it touches any database.
+    std::string const command = std::string("TREPLINOR_IDLE_TIMEOUT_MS=20 ") + TREPLINOR_SERVICE_EXECUTABLE
+        + " --port 0 --db missing-folder/x.db 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> chunk {};
+    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
+        output += chunk.data();
+    int const status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(output.find("TREPLINOR_IDLE_TIMEOUT_MS"), std::string::npos) << output;
 }
 
 // The server alone, with times short enough to watch, and a dispatch that tells what reached it.
