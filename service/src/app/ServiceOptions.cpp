@@ -56,7 +56,7 @@ std::string server_limits_usage()
           "  (implicit "
         + ms(defaults.idle_timeout)
         + " ms); TREPLINOR_WRITE_TIMEOUT_MS: timpul pentru trimiterea unui răspuns (implicit "
-        + ms(defaults.write_timeout) + " ms); toate între " + std::to_string(SHORTEST_MS) + " și "
+        + ms(defaults.write_timeout) + " ms);\n  toate între " + std::to_string(SHORTEST_MS) + " și "
         + std::to_string(LONGEST_MS) + " ms.\n  TREPLINOR_MAX_CONNECTIONS: conexiuni deschise deodată, între "
         + std::to_string(FEWEST_CONNECTIONS) + " și " + std::to_string(MOST_CONNECTIONS) + " (implicit "
         + std::to_string(defaults.max_connections) + ").\n";
