@@ -558,6 +558,9 @@ CREATE INDEX bills_by_apartment ON bills(tenant_id, apartment_id, period_year, p
 
 CREATE INDEX bills_by_period ON bills(tenant_id, period_year, period_month);
 
+CREATE INDEX bills_owing ON bills(tenant_id, apartment_id, amount_to_pay)
+    WHERE superseded_by_id IS NULL AND amount_to_pay > 0;
+
 CREATE INDEX cash_register_by_date ON cash_register_entries(tenant_id, entry_date, id);
 
 CREATE INDEX consumption_conventions_by_apartment
@@ -595,6 +598,8 @@ CREATE INDEX providers_by_tenant ON providers(tenant_id, name);
 CREATE INDEX receipt_allocations_by_bill ON receipt_allocations(bill_id);
 
 CREATE INDEX receipt_allocations_by_receipt ON receipt_allocations(receipt_id);
+
+CREATE INDEX receipt_line_items_by_category ON receipt_line_items(category, receipt_id, amount);
 
 CREATE INDEX receipt_line_items_by_receipt ON receipt_line_items(receipt_id);
 

@@ -47,7 +47,7 @@ BenchService::BenchService(Seed const& seed, std::string const& now)
     app::ServiceConfig config;
     config.database_path = (m_dir / "bench.db").string();
     config.port = 0;
-    config.worker_threads = 4;
+    config.server.worker_threads = 4;
     config.password_cost = auth::PasswordCost::minimal();
     m_service = std::make_unique<app::ServiceApp>(config, m_clock);
     std::int64_t tenant = 0;

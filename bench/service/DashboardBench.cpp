@@ -111,12 +111,15 @@ int main()
         failures += !reply || reply->status != 200;
     };
     auto const panel = bench::measure(100, [&] { get("/api/v1/dashboard/admin?fresh=1"); });
+    // An ordinary visit: no write since the last computation, so the kept answer is served.
+    auto const kept = bench::measure(100, [&] { get("/api/v1/dashboard/admin"); });
     auto const cashflow = bench::measure(50, [&] { get("/api/v1/analytics/cashflow?months=12"); });
     auto const debtors = bench::measure(50, [&] { get("/api/v1/analytics/debtors?months=12"); });
     auto const expenses = bench::measure(50, [&] { get("/api/v1/analytics/expenses?year=2026"); });
     std::printf("Panou: %d apartamente, %d luni de liste și chitanțe\n",
         BUILDINGS * STAIRCASES_PER_BUILDING * APARTMENTS_PER_STAIRCASE, MONTHS);
-    std::printf("GET /dashboard/admin            p50 %6.2f ms   p99 %6.2f ms\n", panel.p50, panel.p99);
+    std::printf("GET /dashboard/admin?fresh=1    p50 %6.2f ms   p99 %6.2f ms\n", panel.p50, panel.p99);
+    std::printf("GET /dashboard/admin (păstrat)  p50 %6.2f ms   p99 %6.2f ms\n", kept.p50, kept.p99);
     std::printf("GET /analytics/cashflow         p50 %6.2f ms   p99 %6.2f ms\n", cashflow.p50, cashflow.p99);
     std::printf("GET /analytics/debtors          p50 %6.2f ms   p99 %6.2f ms\n", debtors.p50, debtors.p99);
     std::printf("GET /analytics/expenses         p50 %6.2f ms   p99 %6.2f ms\n", expenses.p50, expenses.p99);

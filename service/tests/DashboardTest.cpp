@@ -192,6 +192,31 @@ TEST_F(DashboardTest, AnalysesFollowTheSameBillsAndReceipts)
     EXPECT_EQ(history["series"][1]["amount"], 0);
 }
 
+TEST_F(DashboardTest, ThePanelIsKeptUntilAWriteAndFreshComputesItAgain)
+{
+    seed_known_months();
+    auto const collected = [this](std::string const& query) {
+        return data("/api/v1/dashboard/admin" + query, m_admin)["kpis"]["collected_this_month"];
+    };
+    EXPECT_EQ(collected(""), 10);
+    pay(m_second, "2026-04-14", "cash", { { { "category", "intretinere" }, { "amount", "5.00" } } });
+    EXPECT_EQ(collected(""), 15);
+
+    // A change that reached the file without a request (another process, a restore) shows only when asked fresh,
+    // and from then on without asking.
+    m_app->context().pool.acquire()->exec("UPDATE receipts SET receipt_date = '2026-04-01' "
+                                          "WHERE receipt_date = '2026-03-28'");
+    EXPECT_EQ(collected(""), 15);
+    EXPECT_EQ(collected("?fresh=1"), 35);
+    EXPECT_EQ(collected(""), 35);
+
+    // Another association never gets this one's answer.
+    auto const other = add_tenant("Asociația Goală");
+    auto const empty = data("/api/v1/dashboard/admin", auth(member_token(other, "admin"), other));
+    EXPECT_EQ(empty["kpis"]["collected_this_month"], 0);
+    EXPECT_EQ(empty["kpis"]["apartments"], 0);
+}
+
 TEST_F(DashboardTest, ResidentSeesOnlyTheirApartment)
 {
     seed_known_months();

@@ -1,3 +1,4 @@
+#include "app/ServiceOptions.h"
 #include "http/HttpServer.h"
 #include "support/ServiceFixture.h"
 
@@ -5,12 +6,16 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -73,6 +78,17 @@ public:
         return out;
     }
 
+    // The answer to a HEAD: its head alone, whatever length it announces.
+    std::optional<RawAnswer> head_answer(std::chrono::milliseconds within = 5s)
+    {
+        auto const deadline = Clock::now() + within;
+        while (m_pending.find("\r\n\r\n") == std::string::npos) {
+            if (!receive_until(deadline))
+                return std::nullopt;
+        }
+        return take_answer(false);
+    }
+
     // Whether the server closes the connection within the time; what arrives meanwhile is kept for answers().
     bool closed_within(std::chrono::milliseconds within)
     {
@@ -101,7 +117,7 @@ private:
         return true;
     }
 
-    std::optional<RawAnswer> take_answer()
+    std::optional<RawAnswer> take_answer(bool body_follows = true)
     {
         auto const head_end = m_pending.find("\r\n\r\n");
         if (head_end == std::string::npos)
@@ -112,7 +128,7 @@ private:
         std::size_t length = 0;
         std::string lowered = answer.head;
         std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (auto const at = lowered.find("\r\ncontent-length:"); at != std::string::npos)
+        if (auto const at = lowered.find("\r\ncontent-length:"); at != std::string::npos && body_follows)
             length = std::stoul(lowered.substr(at + 17));
         if (m_pending.size() < head_end + 4 + length)
             return std::nullopt;
@@ -127,6 +143,19 @@ private:
 };
 
 std::string const ECHO = "/api/v1/test/echo";
+
+// A header's value in an answer's head, "" when absent.
+std::string header_of(RawAnswer const& answer, std::string name)
+{
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string lowered = answer.head;
+    std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto const at = lowered.find("\r\n" + name + ":");
+    if (at == std::string::npos)
+        return "";
+    auto const start = answer.head.find_first_not_of(' ', at + name.size() + 3);
+    return answer.head.substr(start, answer.head.find("\r\n", start) - start);
+}
 
 std::string get(std::string const& path, std::string const& more_headers = "")
 {
@@ -145,7 +174,7 @@ std::string post(std::string const& body)
 
 class HttpConnectionsTest : public ServiceFixture {
 protected:
-    void configure(app::ServiceConfig& config) override { config.max_body_bytes = std::size_t { 64 } * 1024; }
+    void configure(app::ServiceConfig& config) override { config.server.max_body_bytes = std::size_t { 64 } * 1024; }
 
     void declare_routes(routes::RouteRegistry& registry, app::ServiceContext&) override
     {
@@ -264,6 +293,149 @@ TEST_F(HttpConnectionsTest, ABodyAwaitingContinueIsAskedForOrRefusedAtOnce)
     auto const refused = too_large.answers(1, 2s);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].status, 413);
+}
+
+TEST_F(HttpConnectionsTest, HeadAnswersTheHeadOfTheGetWithoutItsBody)
+{
+    auto const tenant = add_tenant("Asociația Capului");
+    auto const token = "Authorization: Bearer " + member_token(tenant, "admin") + "\r\n";
+    struct Case {
+        char const* name;
+        std::string path;
+        std::string headers;
+        int status;
+        std::string allow; // checked when not empty
+    };
+    for (auto const& c : {
+             Case { "a signed-in list", "/api/v1/tenants/mine", token, 200, "" },
+             Case { "a GET route without a token", "/api/v1/tenants/mine", "", 401, "" },
+             Case { "an unknown path", "/api/v1/nowhere", token, 404, "" },
+             Case { "a route that only takes POST", "/api/v1/auth/login", "", 405, "POST" },
+         }) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(m_port);
+        connection.send("HEAD " + c.path + " HTTP/1.1\r\nHost: t\r\n" + c.headers + "\r\n");
+        auto const head = connection.head_answer();
+        ASSERT_TRUE(head.has_value());
+        EXPECT_EQ(head->status, c.status);
+        if (!c.allow.empty()) {
+            EXPECT_EQ(header_of(*head, "Allow"), c.allow);
+        }
+        // The GET that follows on the same connection is read whole and alone: the HEAD left no body behind.
+        connection.send(get(c.path, c.headers));
+        auto const got = connection.answers(1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].status, c.status);
+        EXPECT_EQ(header_of(*head, "Content-Length"), std::to_string(got[0].body.size()));
+        EXPECT_EQ(header_of(*head, "Content-Type"), header_of(got[0], "Content-Type"));
+        EXPECT_EQ(header_of(*head, "Cache-Control"), header_of(got[0], "Cache-Control"));
+        EXPECT_FALSE(got[0].body.empty());
+    }
+    // A GET route also names HEAD among what it takes.
+    EXPECT_EQ(m_client->raw("DELETE", ECHO, "").header("Allow"), "GET, HEAD, POST");
+}
+
+// The variable set for the lifetime of the value, as the service would find it in its environment.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(char const* name, char const* value)
+        : m_name(name)
+    {
+        ::setenv(name, value, 1);
+    }
+    ~EnvironmentSetting() { ::unsetenv(m_name); }
+    EnvironmentSetting(EnvironmentSetting const&) = delete;
+    EnvironmentSetting& operator=(EnvironmentSetting const&) = delete;
+
+private:
+    char const* m_name;
+};
+
+app::ParsedArguments arguments_with(char const* name, char const* value)
+{
+    EnvironmentSetting const setting(name, value);
+    char const* argv[] = { "treplinor-service" };
+    return app::parse_arguments(1, argv);
+}
+
+// The service started with a short idle time set in its environment.
+class ConfiguredIdleTimeTest : public ServiceFixture {
+protected:
+    void configure(app::ServiceConfig& config) override
+    {
+        auto const parsed = arguments_with("TREPLINOR_IDLE_TIMEOUT_MS", "300");
+        config.server.idle_timeout = std::get<app::ServiceConfig>(parsed).server.idle_timeout;
+    }
+};
+
+TEST_F(ConfiguredIdleTimeTest, AnIdleConnectionIsClosedAfterTheConfiguredTimeNotTheDefault)
+{
+    ASSERT_GT(http::HttpServerOptions {}.idle_timeout, 2s);
+    RawConnection connection(m_port);
+    connection.send(get("/api/v1/nowhere"));
+    ASSERT_EQ(connection.answers(1).size(), 1u);
+    auto const answered = Clock::now();
+    EXPECT_TRUE(connection.closed_within(2s));
+    EXPECT_LT(Clock::now() - answered, 2s);
+}
+
+TEST(ServerLimitSettingsTest, EachSettingReachesItsLimitAndOutOfRangeStopsTheStart)
+{
+    using Options = http::HttpServerOptions;
+    struct Accepted {
+        char const* name;
+        char const* value;
+        std::function<void(Options&)> expect;
+    };
+    for (auto const& c : {
+             Accepted { "TREPLINOR_HEADER_TIMEOUT_MS", "2500", [](Options& o) { o.header_timeout = 2500ms; } },
+             Accepted { "TREPLINOR_BODY_TIMEOUT_MS", "100", [](Options& o) { o.body_timeout = 100ms; } },
+             Accepted { "TREPLINOR_IDLE_TIMEOUT_MS", "600000", [](Options& o) { o.idle_timeout = 600s; } },
+             Accepted { "TREPLINOR_WRITE_TIMEOUT_MS", "7000", [](Options& o) { o.write_timeout = 7s; } },
+             Accepted { "TREPLINOR_MAX_CONNECTIONS", "2048", [](Options& o) { o.max_connections = 2048; } },
+         }) {
+        SCOPED_TRACE(c.name);
+        auto const parsed = arguments_with(c.name, c.value);
+        ASSERT_TRUE(std::holds_alternative<app::ServiceConfig>(parsed));
+        auto const& server = std::get<app::ServiceConfig>(parsed).server;
+        // The one limit named changes; the others keep their defaults.
+        Options expected;
+        c.expect(expected);
+        EXPECT_EQ(server.header_timeout, expected.header_timeout);
+        EXPECT_EQ(server.body_timeout, expected.body_timeout);
+        EXPECT_EQ(server.idle_timeout, expected.idle_timeout);
+        EXPECT_EQ(server.write_timeout, expected.write_timeout);
+        EXPECT_EQ(server.max_connections, expected.max_connections);
+    }
+
+    for (auto const& [name, value] : std::initializer_list<std::pair<char const*, char const*>> {
+             { "TREPLINOR_HEADER_TIMEOUT_MS", "99" },
+             { "TREPLINOR_BODY_TIMEOUT_MS", "600001" },
+             { "TREPLINOR_IDLE_TIMEOUT_MS", "5s" },
+             { "TREPLINOR_WRITE_TIMEOUT_MS", "-1" },
+             { "TREPLINOR_MAX_CONNECTIONS", "15" },
+             { "TREPLINOR_MAX_CONNECTIONS", "99999999999999999999" },
+         }) {
+        SCOPED_TRACE(std::string(name) + "=" + value);
+        auto const parsed = arguments_with(name, value);
+        auto const* error = std::get_if<app::UsageError>(&parsed);
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->message.find(name), std::string::npos) << error->message;
+    }
+
+    // The service itself refuses to start, saying why, before it touches any database.
+    std::string const command = std::string("TREPLINOR_IDLE_TIMEOUT_MS=20 ") + TREPLINOR_SERVICE_EXECUTABLE
+        + " --port 0 --db missing-folder/x.db 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> chunk {};
+    while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
+        output += chunk.data();
+    int const status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(output.find("TREPLINOR_IDLE_TIMEOUT_MS"), std::string::npos) << output;
 }
 
 // The server alone, with times short enough to watch, and a dispatch that tells what reached it.

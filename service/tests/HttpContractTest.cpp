@@ -9,7 +9,7 @@ class HttpContractTest : public ServiceFixture {
 protected:
     void configure(app::ServiceConfig& config) override
     {
-        config.max_body_bytes = 64 * 1024;
+        config.server.max_body_bytes = 64 * 1024;
         auto const ui = m_dir / "ui";
         std::filesystem::create_directories(ui / "assets");
         std::ofstream(ui / "index.html") << "<!doctype html><div id=root></div>";

@@ -37,12 +37,27 @@ constexpr std::string_view API_PREFIX = "/api/";
 // The web sign-in stand-in lives beside the API, outside it.
 constexpr std::string_view DESKTOP_PREFIX = "/desktop/";
 
+bool only_reads(std::string const& method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
+
+// Counted here, after the answer, rather than in each store that writes: no route can forget it. Only a refusal
+// (4xx) is known to have written nothing; a server error may come after part of a write.
+void note_write(WriteGenerations& writes, http::Request const& request, http::Response const& response)
+{
+    if (only_reads(request.method) || (response.status >= 400 && response.status < 500))
+        return;
+    auto const header = request.header("x-tenant-id");
+    if (auto const tenant_id = header ? http::parse_id(*header) : std::nullopt)
+        writes.bump(*tenant_id);
+    else
+        writes.bump_every();
+}
+
 }
 
 ServiceContext::ServiceContext(ServiceConfig config_in, Clock const& clock_in)
     : config(std::move(config_in))
     , clock(clock_in)
-    , pool(config.database_path, config.worker_threads + 2)
+    , pool(config.database_path, config.server.worker_threads + 2)
     , dialect(db::sqlite_dialect())
     , hasher(config.password_cost)
     , sessions(clock, config.session_lifetime_seconds)
@@ -100,11 +115,9 @@ ServiceApp::ServiceApp(ServiceConfig config, Clock const& clock, RouteDeclaratio
         more_routes(*m_routes, context);
     m_routes->install(*m_router, context);
 
-    http::HttpServerOptions server_options;
-    server_options.max_body_bytes = context.config.max_body_bytes;
-    server_options.worker_threads = context.config.worker_threads;
     m_server = std::make_unique<http::HttpServer>(
-        [this](http::Request& request, http::Response& response) { dispatch(request, response); }, server_options);
+        [this](http::Request& request, http::Response& response) { dispatch(request, response); },
+        context.config.server);
 }
 
 ServiceApp::~ServiceApp() = default;
@@ -159,6 +172,7 @@ void ServiceApp::dispatch(http::Request& request, http::Response& response) cons
     }
     response.set_header("X-Content-Type-Options", "nosniff");
     m_cors->apply(request, response);
+    note_write(m_context->writes, request, response);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "app/BackgroundTasks.h"
 #include "app/Clock.h"
 #include "app/ServiceOptions.h"
+#include "app/WriteGenerations.h"
 #include "auth/LoginThrottle.h"
 #include "auth/PasswordHasher.h"
 #include "auth/PasswordReset.h"
@@ -27,6 +28,8 @@ struct ServiceContext {
     auth::TwoFactor two_factor;
     auth::PasswordResets password_resets;
     mail::Outbox outbox;
+    // Moved on by every request that may have written, so that cached answers know when they are stale.
+    WriteGenerations writes;
     auth::LoginThrottle login_by_account_and_address;
     auth::LoginThrottle login_by_address;
     auth::LoginThrottle reset_requests_by_address;

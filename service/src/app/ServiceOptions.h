@@ -2,6 +2,7 @@
 
 #include "auth/LoginThrottle.h"
 #include "auth/PasswordHasher.h"
+#include "http/HttpServer.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,8 +28,9 @@ struct ServiceConfig {
 
     std::vector<std::string> cors_origins { "app://treplinor", "http://localhost:1420", "http://127.0.0.1:1420" };
     auth::PasswordCost password_cost = auth::PasswordCost::interactive();
-    std::size_t worker_threads = 8;
-    std::size_t max_body_bytes = std::size_t { 1024 } * 1024;
+    // Workers, body size, the time a client gets for each step and the connection cap; the timeouts and the cap
+    // can be set through TREPLINOR_HEADER_TIMEOUT_MS and its siblings.
+    http::HttpServerOptions server;
     // The address of a reverse proxy in front of the service; only its X-Forwarded-For names the client.
     std::string trusted_proxy;
 

@@ -76,7 +76,8 @@ std::int64_t apartments_missing_readings(db::Connection& db, std::int64_t tenant
 
 }
 
-json month_actions(db::Connection& db, std::int64_t tenant_id, Month month, std::string const& today)
+json month_actions(
+    db::Connection& db, std::int64_t tenant_id, Month month, std::string const& today, std::int64_t debtors)
 {
     auto const label = period_json(month)["label"].get<std::string>();
     std::vector<Action> actions;
@@ -118,10 +119,6 @@ json month_actions(db::Connection& db, std::int64_t tenant_id, Month month, std:
                 "de facturi de furnizori restante"),
             "Scadența a trecut și nu sunt achitate integral.", overdue, "/admin/provider-payments" });
 
-    auto const debtors = db.query_int("SELECT COUNT(DISTINCT apartment_id) FROM bills WHERE tenant_id = ? "
-                                      "AND superseded_by_id IS NULL AND amount_to_pay > 0",
-                               { tenant_id })
-                             .value_or(0);
     add_when_counted(actions,
         { "debtors", "warning",
             counted(debtors, "apartament cu restanțe", "apartamente cu restanțe", "de apartamente cu restanțe"),

@@ -34,9 +34,12 @@ std::int64_t supplier_debt(db::Connection& db, std::int64_t tenant_id)
 std::map<std::string, std::int64_t> fund_balances(db::Connection& db, std::int64_t tenant_id)
 {
     std::map<std::string, std::int64_t> funds { { "rulment", 0 }, { "reparatii", 0 } };
+    // From the fund lines to their receipts (CROSS JOIN keeps that order): fund lines are few, receipts many. The
+    // range is "fond_" and what follows it, '`' being the character after '_'.
     auto stmt = db.prepare("SELECT li.category, SUM(li.amount) FROM receipt_line_items AS li "
-                           "JOIN receipts AS r ON r.id = li.receipt_id WHERE r.tenant_id = ? AND r.status = 'issued' "
-                           "AND li.category LIKE 'fond\\_%' ESCAPE '\\' GROUP BY li.category");
+                           "CROSS JOIN receipts AS r ON r.id = li.receipt_id WHERE r.tenant_id = ? "
+                           "AND r.status = 'issued' AND li.category >= 'fond_' AND li.category < 'fond`' "
+                           "GROUP BY li.category");
     stmt.bind_all({ tenant_id });
     while (stmt.step())
         funds[stmt.text(0).substr(5)] += stmt.int64(1);
@@ -49,10 +52,7 @@ json admin_panel(db::Connection& db, std::int64_t tenant_id, std::string const& 
     auto const last = month.previous();
     auto const billed_last = billed_in(db, tenant_id, last);
 
-    auto debts = db.prepare("SELECT COALESCE(SUM(amount_to_pay), 0), COUNT(DISTINCT apartment_id) FROM bills "
-                            "WHERE tenant_id = ? AND superseded_by_id IS NULL AND amount_to_pay > 0");
-    debts.bind_all({ tenant_id });
-    debts.step();
+    auto const debts = outstanding(db, tenant_id);
 
     json funds = json::object();
     for (auto const& [key, amount] : fund_balances(db, tenant_id))
@@ -63,8 +63,8 @@ json admin_panel(db::Connection& db, std::int64_t tenant_id, std::string const& 
         { "collected_this_month", money_json(collected_in(db, tenant_id, month)) },
         { "collected_last_month", money_json(collected_in(db, tenant_id, last)) },
         { "collection_rate_last_month", percent_json(collected_for_bills_of(db, tenant_id, last), billed_last) },
-        { "outstanding_total", money_json(debts.int64(0)) },
-        { "debtor_apartments", debts.int64(1) },
+        { "outstanding_total", money_json(debts.amount) },
+        { "debtor_apartments", debts.apartments },
         { "cash_balance", cash_balance(db, tenant_id) },
         // No bank register is kept yet.
         { "bank_balance", nullptr },
@@ -74,8 +74,8 @@ json admin_panel(db::Connection& db, std::int64_t tenant_id, std::string const& 
             db.query_int("SELECT COUNT(*) FROM apartments WHERE tenant_id = ? AND is_active = 1", { tenant_id })
                 .value_or(0) },
     };
-    return { { "period", period_json(month) }, { "actions", month_actions(db, tenant_id, month, today) },
-        { "kpis", kpis } };
+    return { { "period", period_json(month) },
+        { "actions", month_actions(db, tenant_id, month, today, debts.apartments) }, { "kpis", kpis } };
 }
 
 }

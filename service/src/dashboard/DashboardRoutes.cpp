@@ -3,12 +3,15 @@
 #include "app/Clock.h"
 #include "dashboard/AdminPanel.h"
 #include "dashboard/Analyses.h"
+#include "dashboard/PanelCache.h"
 #include "dashboard/Paperless.h"
 #include "dashboard/ResidentSummary.h"
 #include "http/ApiError.h"
 #include "tenancy/ContextAction.h"
 #include "tenancy/TenantContext.h"
 #include "validation/QueryValues.h"
+
+#include <memory>
 
 namespace treplinor::dashboard {
 
@@ -22,10 +25,28 @@ constexpr char const* MODULE = "acasa";
 
 std::string today(app::ServiceContext const& context) { return today_text(context.clock.now()); }
 
-// Every figure is computed on each call, so "fresh" needs no handling: there is no cache to bypass.
-void admin(TenantRequest& call, Response& response, app::ServiceContext const& context)
+bool asks_fresh(http::Request const& request)
 {
-    response.json(200, { { "data", admin_panel(call.db, call.tenant.tenant_id, today(context)) } });
+    auto const fresh = request.query_value("fresh");
+    return fresh && (*fresh == "1" || *fresh == "true");
+}
+
+// Served from the association's last answer unless a write reached it since, or the caller asks for a fresh one
+// (which also replaces the stored answer).
+void admin(TenantRequest& call, Response& response, app::ServiceContext const& context, PanelCache& panels)
+{
+    auto const tenant_id = call.tenant.tenant_id;
+    auto const day = today(context);
+    // Taken before computing: a write that lands meanwhile leaves what is stored already stale.
+    auto const stamp = context.writes.stamp(tenant_id);
+    if (!asks_fresh(call.request)) {
+        if (auto stored = panels.find(tenant_id, stamp, day)) {
+            response.json_text(200, std::move(*stored));
+            return;
+        }
+    }
+    response.json(200, { { "data", admin_panel(call.db, tenant_id, day) } });
+    panels.store(tenant_id, stamp, day, response.body);
 }
 
 // The apartment asked for, else the caller's first one; an administrator who holds none gets zeros.
@@ -94,7 +115,9 @@ void register_dashboard_routes(routes::RouteRegistry& registry, app::ServiceCont
     using tenancy::TenantHandler;
     using tenancy::with_context;
     // Read, not own-or-read: a resident's grade is P, so the association's figures answer 403 to them.
-    registry.declare({ "GET", "/api/v1/dashboard/admin", MODULE, Access::read(), with_context(context, admin) });
+    registry.declare({ "GET", "/api/v1/dashboard/admin", MODULE, Access::read(),
+        TenantHandler([&context, panels = std::make_shared<PanelCache>()](
+                          TenantRequest& call, Response& response) { admin(call, response, context, *panels); }) });
     registry.declare({ "GET", "/api/v1/dashboard", MODULE, Access::own_or_read(), with_context(context, resident) });
     registry.declare(
         { "GET", "/api/v1/analytics/cashflow", MODULE, Access::read(), with_context(context, cashflow_analysis) });

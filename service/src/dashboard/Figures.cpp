@@ -49,10 +49,12 @@ Month month_of(std::string const& date)
 
 Month working_month(db::Connection& db, std::int64_t tenant_id, std::string const& today)
 {
-    auto const latest = db.query_int("SELECT MAX(i) FROM (SELECT MAX(period_year * 12 + period_month - 1) AS i "
-                                     "FROM bills WHERE tenant_id = ? UNION ALL "
-                                     "SELECT MAX(period_year * 12 + period_month - 1) FROM provider_invoices "
-                                     "WHERE tenant_id = ? AND status <> 'cancelled')",
+    // Each side reads one entry of its period index from the top instead of every bill.
+    auto const latest = db.query_int("SELECT MAX(i) FROM (SELECT * FROM (SELECT period_year * 12 + period_month - 1 "
+                                     "AS i FROM bills WHERE tenant_id = ? ORDER BY period_year DESC, period_month DESC "
+                                     "LIMIT 1) UNION ALL SELECT * FROM (SELECT period_year * 12 + period_month - 1 "
+                                     "FROM provider_invoices WHERE tenant_id = ? AND status <> 'cancelled' "
+                                     "ORDER BY period_year DESC, period_month DESC LIMIT 1))",
         { tenant_id, tenant_id });
     if (!latest)
         return month_of(today);
@@ -114,6 +116,17 @@ std::int64_t collected_in(db::Connection& db, std::int64_t tenant_id, Month mont
                    "AND receipt_date >= ? AND receipt_date < ?",
             { tenant_id, month.first_day(), month.first_day_after() })
         .value_or(0);
+}
+
+Outstanding outstanding(db::Connection& db, std::int64_t tenant_id)
+{
+    // Grouped by apartment rather than counted DISTINCT: the owed bills' index is already in apartment order.
+    auto stmt = db.prepare("SELECT COALESCE(SUM(owed), 0), COUNT(*) FROM (SELECT SUM(amount_to_pay) AS owed "
+                           "FROM bills WHERE tenant_id = ? AND superseded_by_id IS NULL AND amount_to_pay > 0 "
+                           "GROUP BY apartment_id)");
+    stmt.bind_all({ tenant_id });
+    stmt.step();
+    return { stmt.int64(0), stmt.int64(1) };
 }
 
 std::vector<ApartmentDebt> apartment_debts(

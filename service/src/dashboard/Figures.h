@@ -49,6 +49,13 @@ std::int64_t collected_for_bills_of(db::Connection& db, std::int64_t tenant_id, 
 // Issued receipts dated in the month.
 std::int64_t collected_in(db::Connection& db, std::int64_t tenant_id, Month month);
 
+// What the bills still ask for, and how many apartments owe it.
+struct Outstanding {
+    std::int64_t amount = 0;
+    std::int64_t apartments = 0;
+};
+Outstanding outstanding(db::Connection& db, std::int64_t tenant_id);
+
 // The apartment's debt, attributed to its newest bills first, since payments settle the oldest debt first.
 struct ApartmentDebt {
     std::int64_t apartment_id = 0;

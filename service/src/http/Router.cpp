@@ -2,6 +2,7 @@
 
 #include "http/ApiError.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace treplinor::http {
@@ -38,7 +39,8 @@ void Router::add(std::string method, std::string const& pattern, Handler handler
 Handler const& Router::resolve(Request& request) const
 {
     auto const segments = split_path(request.path);
-    std::string allowed;
+    // Two patterns may both fit ("/tenants/mine" and "/tenants/{id}"): each method is named once.
+    std::vector<std::string> allowed;
     for (auto const& route : m_routes) {
         if (route.segments.size() != segments.size())
             continue;
@@ -52,14 +54,22 @@ Handler const& Router::resolve(Request& request) const
         }
         if (!matches)
             continue;
-        if (route.method == request.method) {
+        // A HEAD is the GET without its body: the handler runs as for the GET and the server leaves the body out.
+        if (route.method == request.method || (request.method == "HEAD" && route.method == "GET")) {
             request.path_params = std::move(params);
             return route.handler;
         }
-        allowed += (allowed.empty() ? "" : ", ") + route.method;
+        for (auto const& method : { route.method, route.method == "GET" ? std::string("HEAD") : std::string() }) {
+            if (!method.empty() && std::ranges::find(allowed, method) == allowed.end())
+                allowed.push_back(method);
+        }
     }
-    if (!allowed.empty())
-        throw ApiError::method_not_allowed().with_header("Allow", allowed);
+    if (!allowed.empty()) {
+        std::string list;
+        for (auto const& method : allowed)
+            list += (list.empty() ? "" : ", ") + method;
+        throw ApiError::method_not_allowed().with_header("Allow", list);
+    }
     throw ApiError::not_found();
 }
 

@@ -44,7 +44,7 @@ app::ServiceConfig ServiceFixture::test_config()
     config.database_path = m_database.string();
     config.port = 0;
     config.password_cost = auth::PasswordCost::minimal();
-    config.worker_threads = 4;
+    config.server.worker_threads = 4;
     configure(config);
     return config;
 }
