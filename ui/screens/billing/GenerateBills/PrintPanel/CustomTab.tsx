@@ -1,6 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
 import { handOffPdf, openPdfExternally } from '../../../../core/handOffPdf';
-import { useAuthState } from '../../../../core/useAuthState';
 import type { Period } from '../../../../core/WorkPeriod';
 import { Badge } from '../../../../kit/Badge';
 import { Button } from '../../../../kit/Button';
@@ -8,14 +7,10 @@ import { EmptyState } from '../../../../kit/EmptyState';
 import { ErrorState } from '../../../../kit/ErrorState';
 import { PdfViewer } from '../../../../kit/PdfViewer';
 import { SkeletonForm } from '../../../../kit/SkeletonForm';
-import { useResource } from '../../../../kit/screen/useResource';
 import { toast } from '../../../../kit/toast';
 import { monthText } from '../../../../domain/bills/generationTypes';
-import { loadAssociationBlock, nameOnly, type AssociationBlock } from '../../../../pdf/associationBlock';
-import type { BillDataset } from '../../../../pdf/billDataset';
 import { buildBillsPdf, type BuiltPdf } from '../../../../pdf/buildBillsPdf';
 import { customFileName, sizeText } from '../../../../pdf/customPdf';
-import { loadBillDataset } from '../../../../pdf/loadBillDataset';
 import { loadLogo } from '../../../../pdf/loadLogo';
 import { PDF_LAYOUTS, applyLayout, findLayout, isLayoutActive, layoutSummary } from '../../../../pdf/pdfLayouts';
 import { defaultOptions, readOptions, type PdfOptions, type SignRole } from '../../../../pdf/pdfOptions';
@@ -25,6 +20,7 @@ import { ChoiceCards } from './ChoiceCards';
 import { CustomColumns } from './CustomColumns';
 import { CustomOptions } from './CustomOptions';
 import { CustomTemplates } from './CustomTemplates';
+import { useMonthPrintData, type MonthPrintData } from './useMonthPrintData';
 
 type Variant = 'draft' | 'final';
 
@@ -41,17 +37,13 @@ export interface LayoutRequest {
   nonce: number;
 }
 
-interface Loaded {
-  dataset: BillDataset;
-  association: AssociationBlock;
-}
 
 interface Preview extends BuiltPdf {
   draft: boolean;
   fileName: string;
 }
 
-async function render(loaded: Loaded, options: PdfOptions, draft: boolean, signatures: Signatures): Promise<BuiltPdf> {
+async function render(loaded: MonthPrintData, options: PdfOptions, draft: boolean, signatures: Signatures): Promise<BuiltPdf> {
   // The logo costs a download: only when the header shows it.
   const logo = options.showLogo ? await loadLogo(loaded.association.logoUrl) : null;
   return buildBillsPdf({ dataset: loaded.dataset, association: loaded.association, options, draft, logo, signatures });
@@ -60,18 +52,7 @@ async function render(loaded: Loaded, options: PdfOptions, draft: boolean, signa
 const SIGNATURE_UPLOAD_FAILED = 'Nu am putut încărca semnătura';
 
 export function CustomTab({ period, layoutRequest }: { period: Period; layoutRequest: LayoutRequest | null }) {
-  const { tenantId, tenants } = useAuthState();
-  const tenantName = tenants.find((tenant) => String(tenant.id) === tenantId)?.name ?? '';
-  const loaded = useResource<Loaded>(
-    async ({ signal }) => {
-      const [dataset, association] = await Promise.all([
-        loadBillDataset(period.year, period.month, signal),
-        tenantId ? loadAssociationBlock(tenantId, tenantName, signal) : Promise.resolve(nameOnly(tenantName)),
-      ]);
-      return { dataset, association };
-    },
-    [period.year, period.month, tenantId],
-  );
+  const { tenantId, printData: loaded } = useMonthPrintData(period);
   const data = loaded.data;
   const [options, setOptions] = useState<PdfOptions | null>(null);
   const [variant, setVariant] = useState<Variant>('draft');

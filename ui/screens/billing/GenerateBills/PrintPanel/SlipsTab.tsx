@@ -1,35 +1,27 @@
 import { useRef, useState } from 'react';
 import { handOffPdf } from '../../../../core/handOffPdf';
-import { useAuthState } from '../../../../core/useAuthState';
 import type { Period } from '../../../../core/WorkPeriod';
 import { Button } from '../../../../kit/Button';
 import { EmptyState } from '../../../../kit/EmptyState';
 import { ErrorState } from '../../../../kit/ErrorState';
 import { PdfViewer } from '../../../../kit/PdfViewer';
 import { SkeletonForm } from '../../../../kit/SkeletonForm';
-import { useResource } from '../../../../kit/screen/useResource';
 import { toast } from '../../../../kit/toast';
 import { monthText } from '../../../../domain/bills/generationTypes';
-import { loadAssociationBlock, nameOnly, type AssociationBlock } from '../../../../pdf/associationBlock';
-import type { BillDataset } from '../../../../pdf/billDataset';
 import { buildSlipsPdf, type BuiltSlips } from '../../../../pdf/buildSlipsPdf';
 import { sizeText } from '../../../../pdf/customPdf';
-import { loadBillDataset } from '../../../../pdf/loadBillDataset';
 import { loadLogo } from '../../../../pdf/loadLogo';
 import { loadPayLinks } from '../../../../pdf/payLinks';
 import { loadSlipOptions, saveSlipOptions, type StoredOptions } from '../../../../pdf/printStorage';
 import { readSlipOptions, slipFileName, type SlipOptions } from '../../../../pdf/slipOptions';
 import { SlipOptionsForm } from './SlipOptionsForm';
+import { useMonthPrintData, type MonthPrintData } from './useMonthPrintData';
 
 const RENDER_FAILED = 'Nu am putut genera fluturașele.';
 const SAVE_FAILED = 'Nu am putut genera fluturașele';
 
-interface Loaded {
-  dataset: BillDataset;
-  association: AssociationBlock;
-}
 
-async function render(loaded: Loaded, options: SlipOptions): Promise<BuiltSlips> {
+async function render(loaded: MonthPrintData, options: SlipOptions): Promise<BuiltSlips> {
   const [logo, payLinks] = await Promise.all([loadLogo(loaded.association.logoUrl), loadPayLinks(loaded.dataset)]);
   return buildSlipsPdf({ dataset: loaded.dataset, association: loaded.association, options, logo, payLinks });
 }
@@ -39,18 +31,7 @@ function messageOf(error: unknown): string {
 }
 
 export function SlipsTab({ period }: { period: Period }) {
-  const { tenantId, tenants } = useAuthState();
-  const tenantName = tenants.find((tenant) => String(tenant.id) === tenantId)?.name ?? '';
-  const loaded = useResource<Loaded>(
-    async ({ signal }) => {
-      const [dataset, association] = await Promise.all([
-        loadBillDataset(period.year, period.month, signal),
-        tenantId ? loadAssociationBlock(tenantId, tenantName, signal) : Promise.resolve(nameOnly(tenantName)),
-      ]);
-      return { dataset, association };
-    },
-    [period.year, period.month, tenantId],
-  );
+  const { tenantId, printData: loaded } = useMonthPrintData(period);
   const data = loaded.data;
   const [options, setOptions] = useState<SlipOptions>(() => readSlipOptions(loadSlipOptions(tenantId)));
   const [preview, setPreview] = useState<BuiltSlips | null>(null);
