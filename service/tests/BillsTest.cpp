@@ -470,10 +470,11 @@ TEST_F(BillsTest, PayLinksCheckTheRequestAndGiveNoLinkWithoutOnlinePayment)
          }) {
         auto reply = m_client->post("/api/v1/payments/pay-links", c.body, m_admin);
         EXPECT_EQ(reply.status, c.status) << c.body.dump().substr(0, 200) << " " << reply.body;
-        if (c.error_key)
+        if (c.error_key) {
             EXPECT_TRUE(reply.json["errors"].contains(c.error_key)) << reply.body;
-        else if (c.status == 200)
+        } else if (c.status == 200) {
             EXPECT_EQ(reply.json["data"], Json::object()) << reply.body;
+        }
     }
     // Links are for whoever prints every apartment's slips, not for a resident.
     auto const resident = resident_of(m_apartments[0], "locatar5@exemplu.ro");
