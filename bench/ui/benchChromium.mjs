@@ -18,7 +18,7 @@ const CHROMIUM_ARGS = [
 ];
 
 // As the browser tests: the UI's date fields drawn in Romanian, as a user sees them.
-const CHROMIUM_ENV = { ...process.env, LANG: 'ro_RO.UTF-8', LANGUAGE: 'ro_RO:ro' };
+const CHROMIUM_ENV = { ...process.env, LANG: 'C.UTF-8', LANGUAGE: 'ro_RO:ro' };
 
 export function launchChromium() {
   const { chromium } = requireFromUi('playwright-core');

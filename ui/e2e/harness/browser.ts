@@ -15,10 +15,12 @@ const chromiumArgs = [
 ];
 
 // The context's locale reaches the page's scripts only; date and time fields are drawn in the browser's own
-// language, which on Linux comes from the environment (and needs Chromium's Romanian resources installed).
+// language, which on Linux comes from LANGUAGE (and needs Chromium's Romanian resources installed). LANG stays
+// C.UTF-8, present on every system: a locale that is not generated would leave Chromium in ASCII, and a download
+// named with diacritics would arrive as "download".
 const chromiumEnv: Record<string, string> = {
   ...Object.fromEntries(Object.entries(process.env).filter((entry): entry is [string, string] => entry[1] !== undefined)),
-  LANG: 'ro_RO.UTF-8',
+  LANG: 'C.UTF-8',
   LANGUAGE: 'ro_RO:ro',
 };
 
