@@ -1,34 +1,18 @@
 // @vitest-environment node
-import { readFile } from 'node:fs/promises';
 import { describe, expect, it } from 'vitest';
-import path from 'node:path';
 import { getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
 import { nameOnly } from './associationBlock';
 import { buildBillDataset, type BillDataset } from './billDataset';
 import { buildBillsPdf, NO_COLUMN_MESSAGE, type BuildBillsPdfInput } from './buildBillsPdf';
-import type { FontLoader } from './fontCache';
 import { NO_FIT_MESSAGE } from './fitColumns';
 import { applyLayout, findLayout } from './pdfLayouts';
 import { defaultOptions, mergeOptions } from './pdfOptions';
 import { formatScaled } from './pdfText';
+import { fontsFromDisk, occurrences, pageTexts } from './testing/renderedPdf';
 import { sampleMonth } from './testing/sampleMonth';
 
 // A red pixel: the smallest signature image there is.
 const PIXEL = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
-const FILES = { Inter: 'Inter', NotoSerif: 'NotoSerif', RobotoMono: 'RobotoMono' } as const;
-const fromDisk: FontLoader = async (family, weight) =>
-  new Uint8Array(await readFile(path.join(import.meta.dirname, 'fonts', `${FILES[family]}-${weight === 'bold' ? 'Bold' : 'Regular'}.ttf`)));
-
-async function pageTexts(bytes: Uint8Array): Promise<string[]> {
-  const pdf = await getDocument({ data: bytes.slice(), useSystemFonts: false, isEvalSupported: false }).promise;
-  const pages: string[] = [];
-  for (let number = 1; number <= pdf.numPages; number++) {
-    const content = await (await pdf.getPage(number)).getTextContent();
-    pages.push(content.items.map((item) => ('str' in item ? item.str : '')).join('\n'));
-  }
-  await pdf.destroy();
-  return pages;
-}
 
 function render(dataset: BillDataset, options: unknown = {}, extra: Partial<BuildBillsPdfInput> = {}) {
   return buildBillsPdf({
@@ -36,14 +20,10 @@ function render(dataset: BillDataset, options: unknown = {}, extra: Partial<Buil
     association: { ...nameOnly('Asociația Teiul'), cif: '123', iban: 'RO49AAAA1B31007593840000' },
     options: mergeOptions(defaultOptions(dataset), options),
     draft: false,
-    fonts: fromDisk,
+    fonts: fontsFromDisk,
     now: new Date(2026, 2, 5, 9, 30),
     ...extra,
   });
-}
-
-function occurrences(text: string, part: string): number {
-  return text.split(part).length - 1;
 }
 
 describe('buildBillsPdf', () => {

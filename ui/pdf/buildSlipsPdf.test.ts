@@ -1,29 +1,12 @@
 // @vitest-environment node
-import { readFile } from 'node:fs/promises';
-import path from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
 import { nameOnly } from './associationBlock';
 import { buildBillDataset, type BillDataset, type BillRecord } from './billDataset';
 import { buildSlipsPdf, NO_SLIPS_MESSAGE, PAPERLESS_INVITATION, slipMoney, slipQuantity, type BuildSlipsPdfInput } from './buildSlipsPdf';
-import type { FontLoader } from './fontCache';
 import { cleanText, dayText } from './pdfText';
 import { readSlipOptions, selectSlipRecords, slipFileName } from './slipOptions';
+import { fontsFromDisk, occurrences, pageTexts } from './testing/renderedPdf';
 import { sampleMonth } from './testing/sampleMonth';
-
-const fromDisk: FontLoader = async (family, weight) =>
-  new Uint8Array(await readFile(path.join(import.meta.dirname, 'fonts', `${family}-${weight === 'bold' ? 'Bold' : 'Regular'}.ttf`)));
-
-async function pageTexts(bytes: Uint8Array): Promise<string[]> {
-  const pdf = await getDocument({ data: bytes.slice(), useSystemFonts: false, isEvalSupported: false }).promise;
-  const pages: string[] = [];
-  for (let number = 1; number <= pdf.numPages; number++) {
-    const content = await (await pdf.getPage(number)).getTextContent();
-    pages.push(content.items.map((item) => ('str' in item ? item.str : '')).join('\n'));
-  }
-  await pdf.destroy();
-  return pages;
-}
 
 function monthOf(apartments: number, categories?: number, staircases?: string[]): BillDataset {
   const month = sampleMonth({ apartments, ...(categories ? { categories } : {}), ...(staircases ? { staircases } : {}) });
@@ -35,13 +18,9 @@ function render(dataset: BillDataset, options: unknown = {}, extra: Partial<Buil
     dataset,
     association: { ...nameOnly('Asociația Teiul'), cif: '123', address: 'Str. Teiului 4, Cluj', iban: 'RO49AAAA1B31007593840000', bankName: 'Banca Test' },
     options: readSlipOptions(options),
-    fonts: fromDisk,
+    fonts: fontsFromDisk,
     ...extra,
   });
-}
-
-function occurrences(text: string, part: string): number {
-  return text.split(part).length - 1;
 }
 
 function withRecords(dataset: BillDataset, change: (record: BillRecord, index: number) => Partial<BillRecord>): BillDataset {
