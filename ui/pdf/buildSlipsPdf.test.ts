@@ -23,6 +23,10 @@ function render(dataset: BillDataset, options: unknown = {}, extra: Partial<Buil
   });
 }
 
+function fail(): never {
+  throw new Error('the sample month has no lines');
+}
+
 function withRecords(dataset: BillDataset, change: (record: BillRecord, index: number) => Partial<BillRecord>): BillDataset {
   return { ...dataset, records: dataset.records.map((record, index) => ({ ...record, ...change(record, index) })) };
 }
@@ -101,6 +105,20 @@ describe('buildSlipsPdf', () => {
     for (const text of single) {
       expect(text).not.toContain('… și alte');
       expect(text).toContain('Penalizări');
+    }
+
+    // A statement with more services than its page holds ends its table on the page, with the total still on it.
+    const long = withRecords(dataset, (record) => ({
+      lines: Array.from({ length: 60 }, (_, index) => ({ ...(record.lines[0] ?? fail()), category: `Serviciu ${index + 1}` })),
+    }));
+    const statements = await pageTexts((await render(long, { layout: 'individual', includePaperless: true })).bytes);
+    expect(statements).toHaveLength(2);
+    for (const text of statements) {
+      const [, left = ''] = /… și alte (\d+) poziții \(vezi lista de plată\)/.exec(text) ?? [];
+      expect(Number(left)).toBeGreaterThan(0);
+      expect(text).toContain(`Serviciu ${60 - Number(left)}\n`);
+      expect(text).not.toContain(`Serviciu ${61 - Number(left)}\n`);
+      expect(text).toContain('Total general:');
     }
   });
 

@@ -324,7 +324,12 @@ export async function buildSlipsPdf(input: BuildSlipsPdfInput): Promise<BuiltSli
       ['Fond reparații', record.repairFund],
       ['Fond rulment', record.rollingFund],
     ];
-    const rowHeight = Math.min(20, Math.max(11, (bottom - y - 150) / (rows.length + summary.length + 1)));
+    // A long statement keeps the rows that fit above the summary at the smallest row height; the rest are on the list.
+    const room = Math.floor((bottom - y - 150) / 11) - summary.length - 1;
+    const shownRows = rows.length <= room ? rows : rows.slice(0, Math.max(0, room - 1));
+    const hidden = rows.length - shownRows.length;
+    const tableRows = shownRows.length + (hidden > 0 ? 1 : 0);
+    const rowHeight = Math.min(20, Math.max(11, (bottom - y - 150) / (tableRows + summary.length + 1)));
     const cell = 8 * k;
     const baselineIn = (top: number) => top + rowHeight / 2 + 0.35 * cell;
     const cellText = (text: string, from: number, to: number, align: 'left' | 'center' | 'right', font: PDFFont, size = cell) => {
@@ -333,7 +338,7 @@ export async function buildSlipsPdf(input: BuildSlipsPdfInput): Promise<BuiltSli
       draw(shown, x, baselineIn(y), size, font, TEXT, align);
     };
     const at = (x: number[], index: number) => x[index] ?? left;
-    for (const row of rows) {
+    for (const row of shownRows) {
       cellText(row.service, at(sx, 0), at(sx, 1), 'left', fonts.bold);
       cellText(row.quantity, at(sx, 1), at(sx, 2), 'center', fonts.regular);
       cellText(row.unit, at(sx, 2), at(sx, 3), 'center', fonts.regular);
@@ -344,6 +349,11 @@ export async function buildSlipsPdf(input: BuildSlipsPdfInput): Promise<BuiltSli
       y += rowHeight;
       canvas.line(left, y, left + servicesWidth, y, 0.3, RULE);
       canvas.line(invoicesLeft, y, right, y, 0.3, RULE);
+    }
+    if (hidden > 0) {
+      draw(`… și alte ${hidden} poziții (vezi lista de plată)`, at(sx, 0) + 3, baselineIn(y), small, fonts.regular, SECONDARY);
+      y += rowHeight;
+      canvas.line(left, y, left + servicesWidth, y, 0.3, RULE);
     }
     for (const [label, amount] of summary) {
       cellText(label, at(sx, 0), at(sx, 4), 'left', fonts.bold);
