@@ -3,29 +3,12 @@ import type { Unit } from '../apartments/apartmentTypes';
 import type { DistributionLine, MonthExpense } from '../distribution/distributionTypes';
 import type { ExpenseCategory } from '../expenseColumns/expenseCategory';
 import { assemblePreview, filterPreviewRows, fundOf, isDeleteConfirmation, lineHasProblem, simulationItems, type LineOutcome } from './billPreview';
+import { monthExpense } from '../distribution/testing/monthExpense';
 
 const period = { year: 2026, month: 1 };
 
-function invoice(id: number, change: Partial<MonthExpense> = {}): MonthExpense {
-  return {
-    id,
-    invoice_number: `F${id}`,
-    provider_name: 'Furnizor',
-    issue_date: '2026-01-05',
-    due_date: null,
-    category_id: 1,
-    category_name: 'Apă rece',
-    category_method: 'per_person',
-    is_multi_month: false,
-    monthly_amount: 30000,
-    amount_total: 30000,
-    distributed: 30000,
-    remaining: 0,
-    mode: 'category',
-    lines: [],
-    ...change,
-  };
-}
+const invoice = (id: number, change: Partial<MonthExpense> = {}) =>
+  monthExpense(id, { issue_date: '2026-01-05', monthly_amount: 30000, amount_total: 30000, distributed: 30000, ...change });
 
 function line(change: Partial<DistributionLine>): DistributionLine {
   return {

@@ -1,28 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { MonthExpense } from '../distribution/distributionTypes';
 import { blockedLine, preGenerationChecks, serviceCheckText, type CheckInput } from './generationChecks';
 import { remainingBani, toGenerationChecks, toReadingsProgress } from './generationTypes';
+import { monthExpense } from '../distribution/testing/monthExpense';
 
-function invoice(id: number, change: Partial<MonthExpense> = {}): MonthExpense {
-  return {
-    id,
-    invoice_number: `F${id}`,
-    provider_name: 'Furnizor',
-    issue_date: '2026-11-02',
-    due_date: null,
-    category_id: 1,
-    category_name: 'Apă rece',
-    category_method: 'per_person',
-    is_multi_month: false,
-    monthly_amount: 100000,
-    amount_total: 100000,
-    distributed: 100000,
-    remaining: 0,
-    mode: 'category',
-    lines: [],
-    ...change,
-  };
-}
+const invoice = monthExpense;
 
 const base: CheckInput = {
   period: { year: 2026, month: 3 },

@@ -2,27 +2,9 @@ import { describe, expect, it } from 'vitest';
 import type { MonthExpense } from './distributionTypes';
 import { expenseGap, monthFigures, type PreviewState } from './monthFigures';
 import { aggregateSpread } from './spread';
+import { monthExpense } from './testing/monthExpense';
 
-function expense(id: number, change: Partial<MonthExpense> = {}): MonthExpense {
-  return {
-    id,
-    invoice_number: `F${id}`,
-    provider_name: 'Furnizor',
-    issue_date: '2026-11-02',
-    due_date: null,
-    category_id: 1,
-    category_name: 'Apă rece',
-    category_method: 'per_person',
-    is_multi_month: false,
-    monthly_amount: 100000,
-    amount_total: 100000,
-    distributed: 0,
-    remaining: 0,
-    mode: 'category',
-    lines: [],
-    ...change,
-  };
-}
+const expense = (id: number, change: Partial<MonthExpense> = {}) => monthExpense(id, { distributed: 0, ...change });
 
 const ready = (allocated: number): PreviewState => ({
   status: 'ready',
