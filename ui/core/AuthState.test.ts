@@ -4,7 +4,7 @@ import { installHeldFetch, type HeldRequest } from './testing/heldFetch';
 import { installNodeWindow } from './testing/nodeWindow';
 
 installNodeWindow();
-const { AuthState } = await import('./AuthState');
+const { AuthState, pageKeyOf } = await import('./AuthState');
 const { SessionStore } = await import('./SessionStore');
 const { restoreSession } = await import('./signInFlow');
 const { apiRequest } = await import('./apiRequest');
@@ -74,6 +74,30 @@ describe('AuthState: associations and apartments', () => {
     expect(AuthState.snapshot.apartments).toEqual([]);
     await AuthState.loadApartments();
     expect(AuthState.apartmentId).toBe('11');
+  });
+
+  it('the page key follows the user\'s switches, not the shell\'s automatic apartment choice', async () => {
+    serve({
+      '/tenants/mine': ok(TENANTS),
+      '/apartments': (request) => request.reply(200, { data: [{ id: 11, number: '1' }, { id: 12, number: '2' }], current_page: 1, last_page: 1, total: 2 }),
+    });
+    SessionStore.token = 't';
+    await AuthState.loadTenants();
+    const opened = pageKeyOf(AuthState.snapshot);
+    await AuthState.loadApartments();
+    expect(AuthState.apartmentId).toBe('11');
+    expect(pageKeyOf(AuthState.snapshot)).toBe(opened);
+
+    AuthState.selectApartment(11);
+    expect(pageKeyOf(AuthState.snapshot)).toBe(opened);
+    AuthState.selectApartment(12);
+    const switched = pageKeyOf(AuthState.snapshot);
+    expect(switched).not.toBe(opened);
+    AuthState.selectTenant(7);
+    expect(pageKeyOf(AuthState.snapshot)).not.toBe(switched);
+    const afterTenant = pageKeyOf(AuthState.snapshot);
+    await AuthState.loadApartments();
+    expect(pageKeyOf(AuthState.snapshot)).toBe(afterTenant);
   });
 
   it('a failed apartment list is an empty list, without an error', async () => {

@@ -11,6 +11,8 @@ export interface AuthSnapshot {
   apartments: readonly Apartment[];
   apartmentId: string | null;
   ready: boolean;
+  /** Counts the user's own choices of association or apartment; the shell's automatic first choice leaves it. */
+  selection: number;
 }
 
 type Listener = () => void;
@@ -38,6 +40,7 @@ class AuthStateImpl {
       apartments: [],
       apartmentId: SessionStore.apartmentId,
       ready: false,
+      selection: 0,
     };
   }
 
@@ -106,9 +109,10 @@ class AuthStateImpl {
 
   selectTenant(id: number | string): void {
     const tenantId = idOrNull(id);
+    const changed = tenantId !== this.state.tenantId;
     SessionStore.tenantId = tenantId;
     SessionStore.apartmentId = null;
-    this.publish({ tenantId, apartments: [], apartmentId: null });
+    this.publish({ tenantId, apartments: [], apartmentId: null, selection: this.state.selection + (changed ? 1 : 0) });
   }
 
   /** The session sits below the business domains, so the entry hands it the apartments domain's reader. */
@@ -135,8 +139,9 @@ class AuthStateImpl {
 
   selectApartment(id: number | string): void {
     const apartmentId = idOrNull(id);
+    const changed = apartmentId !== this.state.apartmentId;
     SessionStore.apartmentId = apartmentId;
-    this.publish({ apartmentId });
+    this.publish({ apartmentId, selection: this.state.selection + (changed ? 1 : 0) });
   }
 
   signOut(): void {
@@ -154,6 +159,14 @@ class AuthStateImpl {
     this.state = AuthStateImpl.fromStorage();
     for (const listener of [...this.listeners]) listener();
   }
+}
+
+/**
+ * The key the open page is built under: a new association or apartment the user chose builds it afresh, while the
+ * shell's own first choice (arriving after the page opened) only re-renders the screens that read it.
+ */
+export function pageKeyOf(snapshot: AuthSnapshot): string {
+  return `${snapshot.tenantId ?? '-'}-${snapshot.selection}`;
 }
 
 export type { AuthStateImpl };
