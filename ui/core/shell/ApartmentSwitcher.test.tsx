@@ -11,7 +11,7 @@ const unit = (id: number, staircase: string): Apartment => ({ id, number: String
 const REGISTER = Array.from({ length: 60 }, (_, i) => unit(101 + i, i < 59 ? 'Scara A' : 'Scara B'));
 let wholeReads = 0;
 
-function useRegister(apartments: Apartment[]) {
+function serveRegister(apartments: Apartment[]) {
   wholeReads = 0;
   AuthState.readApartmentsWith({
     first: (size) => Promise.resolve({ apartments: apartments.slice(0, size), total: apartments.length }),
@@ -35,7 +35,7 @@ beforeEach(() => {
 
 describe('apartment switcher', () => {
   it('on a long register shows the count, reads the whole list when opened and finds an apartment beyond the first page', async () => {
-    useRegister(REGISTER);
+    serveRegister(REGISTER);
     await act(() => AuthState.loadApartments());
     render(<ApartmentSwitcher />);
     const button = screen.getByRole('button', { name: 'Ap. 1 · Bloc M5 · Scara A (60)' });
@@ -55,7 +55,7 @@ describe('apartment switcher', () => {
   });
 
   it('for a few apartments reads nothing more, and hides itself for one', async () => {
-    useRegister(REGISTER.slice(0, 3));
+    serveRegister(REGISTER.slice(0, 3));
     await act(() => AuthState.loadApartments());
     const { unmount } = render(<ApartmentSwitcher />);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Ap. 1 · Bloc M5 · Scara A (3)' })));
@@ -64,7 +64,7 @@ describe('apartment switcher', () => {
     expect(wholeReads).toBe(0);
     unmount();
 
-    useRegister(REGISTER.slice(0, 1));
+    serveRegister(REGISTER.slice(0, 1));
     await act(() => AuthState.loadApartments());
     const { container } = render(<ApartmentSwitcher />);
     expect(container).toBeEmptyDOMElement();
