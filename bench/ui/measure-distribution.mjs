@@ -130,13 +130,16 @@ async function signedInPage(browser, url) {
 
 // From the click on the menu entry to the frame after the last preview has been drawn: every preview call has
 // answered and no invoice is still counted "în calcul".
-async function openDistribution(page, previewCalls) {
+async function openDistribution(page, previewCalls, { settled = true } = {}) {
   await page.waitForSelector(`a[href="${ROUTE}"]`);
-  // A user clicks on a dashboard that has settled. The shell reads the whole register to choose the member's
-  // apartment, and a choice that lands after the screen opened rebuilds the screen, which then starts over.
-  await page.waitForFunction(() => localStorage.getItem('treplinor.apartmentId') !== null, null, { timeout: 60000 });
-  await page.waitForLoadState('networkidle');
-  await page.waitForTimeout(500);
+  // Mostly a user clicks on a dashboard that has settled: the shell has chosen the member's apartment. The early
+  // click, as soon as the menu shows, finds the shell still starting: its apartment choice must not restart the
+  // screen.
+  if (settled) {
+    await page.waitForFunction(() => localStorage.getItem('treplinor.apartmentId') !== null, null, { timeout: 60000 });
+    await page.waitForLoadState('networkidle');
+    await page.waitForTimeout(500);
+  }
   await page.evaluate((route) => {
     performance.setResourceTimingBufferSize(100000);
     performance.clearResourceTimings();
@@ -242,8 +245,15 @@ try {
         mostInFlight = Math.max(mostInFlight, figures.calls.filter((other) => other.start <= call.start && other.end > call.start).length);
       await page.context().close();
     }
+    const early = [];
+    for (let i = 0; i < runs; i++) {
+      const page = await signedInPage(browser, service.url);
+      early.push((await openDistribution(page, previewCalls, { settled: false })).shown);
+      await page.context().close();
+    }
     console.log(`distribution screen: ${units} apartments, ${expenses.length} invoices, ${previewCalls} preview calls per opening`);
     print('menu click → all previews shown', shown, 1500);
+    print('the same, clicked as soon as the menu shows', early, 1500);
     print('menu click → month overview answered', overview);
     print('one preview call, as the browser saw it', calls);
     console.log(`preview calls in flight at once: at most ${mostInFlight}`);

@@ -1,15 +1,25 @@
 // @vitest-environment node
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installHeldFetch, type HeldRequest } from './testing/heldFetch';
 import { installNodeWindow } from './testing/nodeWindow';
 
 installNodeWindow();
-const { AuthState } = await import('./AuthState');
+const { AuthState, FIRST_APARTMENTS, pageKeyOf } = await import('./AuthState');
 const { SessionStore } = await import('./SessionStore');
 const { restoreSession } = await import('./signInFlow');
 const { apiRequest } = await import('./apiRequest');
-const { readAll } = await import('./readList');
-AuthState.readApartmentsWith(() => readAll('/apartments'));
+const { readAll, readPage } = await import('./readList');
+const { ApiClient } = await import('./ApiClient');
+type Listed = { id: number; number: string };
+// The reader the entry hands over, on the service's paged list.
+AuthState.readApartmentsWith({
+  first: async (size) => {
+    const answer = await readPage<Listed>('/apartments', 1, {}, undefined, size);
+    return { apartments: answer.data, total: Number(answer.meta?.total) };
+  },
+  one: (id) => ApiClient.get<Listed>(`/apartments/${id}`),
+  all: () => readAll<Listed>('/apartments'),
+});
 
 type Route = (request: HeldRequest) => void;
 const fetchControl = installHeldFetch();
@@ -76,6 +86,30 @@ describe('AuthState: associations and apartments', () => {
     expect(AuthState.apartmentId).toBe('11');
   });
 
+  it('the page key follows the user\'s switches, not the shell\'s automatic apartment choice', async () => {
+    serve({
+      '/tenants/mine': ok(TENANTS),
+      '/apartments': (request) => request.reply(200, { data: [{ id: 11, number: '1' }, { id: 12, number: '2' }], current_page: 1, last_page: 1, total: 2 }),
+    });
+    SessionStore.token = 't';
+    await AuthState.loadTenants();
+    const opened = pageKeyOf(AuthState.snapshot);
+    await AuthState.loadApartments();
+    expect(AuthState.apartmentId).toBe('11');
+    expect(pageKeyOf(AuthState.snapshot)).toBe(opened);
+
+    AuthState.selectApartment(11);
+    expect(pageKeyOf(AuthState.snapshot)).toBe(opened);
+    AuthState.selectApartment(12);
+    const switched = pageKeyOf(AuthState.snapshot);
+    expect(switched).not.toBe(opened);
+    AuthState.selectTenant(7);
+    expect(pageKeyOf(AuthState.snapshot)).not.toBe(switched);
+    const afterTenant = pageKeyOf(AuthState.snapshot);
+    await AuthState.loadApartments();
+    expect(pageKeyOf(AuthState.snapshot)).toBe(afterTenant);
+  });
+
   it('a failed apartment list is an empty list, without an error', async () => {
     serve({ '/apartments': (request) => request.reply(500, { message: 'x' }) });
     SessionStore.token = 't';
@@ -91,6 +125,73 @@ describe('AuthState: associations and apartments', () => {
     await expect(apiRequest('/bills')).rejects.toMatchObject({ status: 401 });
     expect(AuthState.snapshot).toMatchObject({ user: null, tenants: [], tenantId: null });
     expect(AuthState.isAuthenticated).toBe(false);
+  });
+});
+
+describe('AuthState: a long apartment list', () => {
+  const REGISTER: Listed[] = Array.from({ length: 230 }, (_, i) => ({ id: 1001 + i, number: String(i + 1) }));
+  const pagedRegister: Route = (request) => {
+    const page = Number(request.url.searchParams.get('page'));
+    const size = Number(request.url.searchParams.get('per_page'));
+    const data = REGISTER.slice((page - 1) * size, page * size);
+    request.reply(200, { data, current_page: page, last_page: Math.ceil(REGISTER.length / size), per_page: size, total: REGISTER.length });
+  };
+  const oneUnit: Route = (request) => {
+    const found = REGISTER.find((unit) => `/api/v1/apartments/${unit.id}` === request.url.pathname);
+    if (found) request.reply(200, { data: found });
+    else request.reply(404, { message: 'Nu există.' });
+  };
+  const listCalls = () => requests.filter((request) => request.url.pathname.endsWith('/apartments'));
+
+  beforeEach(async () => {
+    serve({ '/tenants/mine': ok(TENANTS), '/apartments': pagedRegister, '/apartments/1200': oneUnit, '/apartments/1': oneUnit });
+    SessionStore.token = 't';
+    await AuthState.loadTenants();
+    requests.length = 0;
+  });
+
+  it('starts with the first page and the total; the whole list is read once, when asked for', async () => {
+    await AuthState.loadApartments();
+    expect(listCalls()).toHaveLength(1);
+    expect(listCalls()[0]?.url.searchParams.get('per_page')).toBe(String(FIRST_APARTMENTS));
+    expect(AuthState.snapshot).toMatchObject({ apartmentsTotal: 230, apartmentId: '1001' });
+    expect(AuthState.snapshot.apartments).toHaveLength(FIRST_APARTMENTS);
+
+    const key = pageKeyOf(AuthState.snapshot);
+    const [all, again] = await Promise.all([AuthState.loadAllApartments(), AuthState.loadAllApartments()]);
+    expect(all).toHaveLength(230);
+    expect(again).toBe(all);
+    expect(AuthState.snapshot).toMatchObject({ apartmentsTotal: 230, apartmentId: '1001' });
+    expect(AuthState.snapshot.apartments.map((unit) => unit.id)).toEqual(REGISTER.map((unit) => unit.id));
+    expect(pageKeyOf(AuthState.snapshot)).toBe(key);
+    const calls = listCalls().length;
+    await AuthState.loadAllApartments();
+    expect(listCalls()).toHaveLength(calls);
+  });
+
+  it.each([
+    ['further down the list is read alone and stays chosen', '1200', '1200', 1],
+    ['that no longer exists falls back to the first apartment', '1', '1001', 1],
+    ['on the first page asks nothing more', '1002', '1002', 0],
+  ])('a stored choice %s', async (_case, stored, chosen, singleReads) => {
+    SessionStore.apartmentId = stored;
+    await AuthState.loadApartments();
+    expect(AuthState.apartmentId).toBe(chosen);
+    expect(AuthState.apartment?.id).toBe(Number(chosen));
+    expect(requests.filter((request) => /\/apartments\/\d+$/.test(request.url.pathname))).toHaveLength(singleReads);
+    expect(listCalls()).toHaveLength(1);
+  });
+
+  it('a whole list that arrives after a switch of association is dropped', async () => {
+    await AuthState.loadApartments();
+    fetchControl.setAuto(undefined);
+    const reading = AuthState.loadAllApartments();
+    await vi.waitFor(() => expect(requests.length).toBeGreaterThan(0));
+    AuthState.selectTenant(7);
+    fetchControl.setAuto(pagedRegister);
+    for (const held of [...requests]) pagedRegister(held);
+    await reading;
+    expect(AuthState.snapshot).toMatchObject({ tenantId: '7', apartments: [], apartmentsTotal: 0 });
   });
 });
 

@@ -8,12 +8,26 @@ export interface AuthSnapshot {
   user: SessionUser | null;
   tenants: readonly Tenant[];
   tenantId: string | null;
+  /** The apartments read so far: at start only the list's first page (and the stored choice), see `apartmentsTotal`. */
   apartments: readonly Apartment[];
+  /** How many apartments the user's list holds; more than `apartments` until the whole list is read. */
+  apartmentsTotal: number;
   apartmentId: string | null;
   ready: boolean;
+  /** Counts the user's own choices of association or apartment; the shell's automatic first choice leaves it. */
+  selection: number;
 }
 
 type Listener = () => void;
+
+/** Enough for any member's own apartments; an administrator's whole register is read only for the switcher's search. */
+export const FIRST_APARTMENTS = 50;
+
+const NO_APARTMENTS: ApartmentReader = {
+  first: () => Promise.resolve({ apartments: [], total: 0 }),
+  one: () => Promise.reject(new Error('no apartment reader')),
+  all: () => Promise.resolve([]),
+};
 
 function idOrNull(id: number | string | null | undefined): string | null {
   return id === null || id === undefined || id === '' ? null : String(id);
@@ -23,7 +37,8 @@ function idOrNull(id: number | string | null | undefined): string | null {
 class AuthStateImpl {
   private state: AuthSnapshot;
   private readonly listeners = new Set<Listener>();
-  private readApartments: ApartmentReader = () => Promise.resolve([]);
+  private readApartments: ApartmentReader = NO_APARTMENTS;
+  private wholeList: { tenantId: string | null; reading: Promise<readonly Apartment[]> } | null = null;
 
   constructor() {
     this.state = AuthStateImpl.fromStorage();
@@ -36,8 +51,10 @@ class AuthStateImpl {
       tenants: [],
       tenantId: SessionStore.tenantId,
       apartments: [],
+      apartmentsTotal: 0,
       apartmentId: SessionStore.apartmentId,
       ready: false,
+      selection: 0,
     };
   }
 
@@ -106,9 +123,11 @@ class AuthStateImpl {
 
   selectTenant(id: number | string): void {
     const tenantId = idOrNull(id);
+    const changed = tenantId !== this.state.tenantId;
+    this.wholeList = null;
     SessionStore.tenantId = tenantId;
     SessionStore.apartmentId = null;
-    this.publish({ tenantId, apartments: [], apartmentId: null });
+    this.publish({ tenantId, apartments: [], apartmentsTotal: 0, apartmentId: null, selection: this.state.selection + (changed ? 1 : 0) });
   }
 
   /** The session sits below the business domains, so the entry hands it the apartments domain's reader. */
@@ -116,27 +135,61 @@ class AuthStateImpl {
     this.readApartments = reader;
   }
 
+  /** The list's first page, its total and the stored choice: what the switcher's button needs, without the whole list. */
   async loadApartments(): Promise<Apartment[]> {
     const tenantAtStart = this.state.tenantId;
     let apartments: Apartment[];
+    let total: number;
     try {
-      apartments = [...(await this.readApartments())];
+      const page = await this.readApartments.first(FIRST_APARTMENTS);
+      apartments = [...page.apartments];
+      total = Math.max(page.total, apartments.length);
+      const stored = SessionStore.apartmentId;
+      // A stored choice further down the list is read alone, so it stays chosen and labelled.
+      if (stored !== null && total > apartments.length && !apartments.some((apartment) => sameId(apartment.id, stored))) {
+        const kept = await this.readApartments.one(stored).catch(() => null);
+        if (kept && sameId(kept.id, stored)) apartments.push(kept);
+      }
     } catch {
       apartments = [];
+      total = 0;
     }
     // The user switched association while the list was on its way: it belongs to the old one.
     if (tenantAtStart !== this.state.tenantId) return [...this.state.apartments];
     const kept = apartments.find((apartment) => sameId(apartment.id, SessionStore.apartmentId));
     const apartmentId = idOrNull((kept ?? apartments[0])?.id);
     SessionStore.apartmentId = apartmentId;
-    this.publish({ apartments, apartmentId });
+    this.publish({ apartments, apartmentsTotal: total, apartmentId });
     return apartments;
+  }
+
+  /** The whole list, for the switcher's search: read once per association, and only when asked for. */
+  loadAllApartments(): Promise<readonly Apartment[]> {
+    const tenantId = this.state.tenantId;
+    if (this.state.apartments.length >= this.state.apartmentsTotal) return Promise.resolve(this.state.apartments);
+    if (this.wholeList?.tenantId === tenantId) return this.wholeList.reading;
+    const reading: Promise<readonly Apartment[]> = this.readApartments.all().then(
+      (all) => {
+        if (tenantId !== this.state.tenantId) return this.state.apartments;
+        const apartments = [...all];
+        this.publish({ apartments, apartmentsTotal: apartments.length });
+        return apartments;
+      },
+      // A failed read leaves the first page; the next opening of the switcher asks again.
+      () => this.state.apartments,
+    );
+    void reading.finally(() => {
+      if (this.wholeList?.reading === reading) this.wholeList = null;
+    });
+    this.wholeList = { tenantId, reading };
+    return reading;
   }
 
   selectApartment(id: number | string): void {
     const apartmentId = idOrNull(id);
+    const changed = apartmentId !== this.state.apartmentId;
     SessionStore.apartmentId = apartmentId;
-    this.publish({ apartmentId });
+    this.publish({ apartmentId, selection: this.state.selection + (changed ? 1 : 0) });
   }
 
   signOut(): void {
@@ -146,14 +199,24 @@ class AuthStateImpl {
 
   /** Empties what belonged to the session; `ready` stays, the application is still running. */
   clear(): void {
-    this.publish({ user: null, tenants: [], tenantId: null, apartments: [], apartmentId: null });
+    this.wholeList = null;
+    this.publish({ user: null, tenants: [], tenantId: null, apartments: [], apartmentsTotal: 0, apartmentId: null });
   }
 
   /** Back to what storage holds, as at page load; for tests. */
   resetFromStorage(): void {
     this.state = AuthStateImpl.fromStorage();
+    this.wholeList = null;
     for (const listener of [...this.listeners]) listener();
   }
+}
+
+/**
+ * The key the open page is built under: a new association or apartment the user chose builds it afresh, while the
+ * shell's own first choice (arriving after the page opened) only re-renders the screens that read it.
+ */
+export function pageKeyOf(snapshot: AuthSnapshot): string {
+  return `${snapshot.tenantId ?? '-'}-${snapshot.selection}`;
 }
 
 export type { AuthStateImpl };

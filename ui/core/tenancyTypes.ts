@@ -15,8 +15,21 @@ export interface Apartment {
   staircase?: { name?: string | null } | null;
 }
 
+/** The start of the apartment list and how many apartments the list holds in all. */
+export interface ApartmentPage {
+  apartments: readonly Apartment[];
+  total: number;
+}
+
 /** Reads the user's apartments; the apartments domain provides it (see `AuthState.readApartmentsWith`). */
-export type ApartmentReader = () => Promise<readonly Apartment[]>;
+export interface ApartmentReader {
+  /** The first `size` apartments in the list's order, with the list's total. */
+  first(size: number): Promise<ApartmentPage>;
+  /** One apartment by id. */
+  one(id: string): Promise<Apartment>;
+  /** Every apartment, page after page. */
+  all(): Promise<readonly Apartment[]>;
+}
 
 /** Ids travel as text: storage and the tenant header hold text, the service sends numbers. */
 export function sameId(a: number | string | null | undefined, b: number | string | null | undefined): boolean {

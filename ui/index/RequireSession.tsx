@@ -1,5 +1,5 @@
 import { Navigate, Outlet, useLocation } from 'react-router-dom';
-import { AuthState } from '../core/AuthState';
+import { AuthState, pageKeyOf } from '../core/AuthState';
 import { PermissionStore } from '../core/PermissionStore';
 import { isRouteAllowed } from '../core/routeCheck';
 import { useAuthState } from '../core/useAuthState';
@@ -20,11 +20,10 @@ export function RequireSession() {
 
   // A page is drawn once the association's permissions are known (or failed), never before the check can refuse it.
   const settled = permissions.key === (auth.tenantId ?? '') || permissions.error !== null;
-  const pageKey = `${auth.tenantId ?? '-'}-${auth.apartmentId ?? '-'}`;
   let page;
   if (!settled) page = <Spinner size={24} label="Se încarcă" />;
   else if (!isRouteAllowed(location.pathname, PermissionStore.routeCheckInput())) page = <NoAccess />;
-  else page = <Outlet key={pageKey} />;
+  else page = <Outlet key={pageKeyOf(auth)} />;
 
   return <AppShell profileReady={hasScreen('/profile')}>{page}</AppShell>;
 }

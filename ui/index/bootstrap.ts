@@ -6,7 +6,7 @@ import { applyPlatformMarkers } from '../kit/platformMarkers';
 import { HostBridge } from '../core/HostBridge';
 import { setHostEventSubscriber } from '../core/listenAuthHandOff';
 import { AuthState } from '../core/AuthState';
-import { listApartments } from '../domain/apartments/apartmentCalls';
+import { apartmentReader } from '../domain/apartments/apartmentCalls';
 
 export const MISSING_ROOT_MESSAGE = 'Lipsește #root din index.html';
 const SPLASH_FADE_MS = 260;
@@ -19,7 +19,7 @@ export function settleStoredState(): void {
   WorkPeriod.load();
   applyPlatformMarkers();
   connectHostEvents();
-  AuthState.readApartmentsWith(() => listApartments());
+  AuthState.readApartmentsWith(apartmentReader);
 }
 
 /** Inside the desktop program, host events (the browser sign-in hand-off) arrive through the bridge. */

@@ -1,3 +1,4 @@
+import { AuthState } from '../AuthState';
 import { apartmentLabel, filterApartments } from '../switcherLabels';
 import { sameId } from '../tenancyTypes';
 import { switchApartment } from '../tenantSwitch';
@@ -7,7 +8,9 @@ import { SwitcherPopover } from './SwitcherPopover';
 /** Shown only to users with more than one apartment in the association. */
 export function ApartmentSwitcher() {
   const auth = useAuthState();
-  const total = auth.apartments.length;
+  // At start only the list's first page is read; the search needs the whole list, read when the list opens.
+  const total = Math.max(auth.apartmentsTotal, auth.apartments.length);
+  const partial = auth.apartments.length < total;
   if (total <= 1) return null;
   const current = auth.apartments.find((apartment) => sameId(apartment.id, auth.apartmentId));
 
@@ -24,9 +27,10 @@ export function ApartmentSwitcher() {
           current: sameId(apartment.id, auth.apartmentId),
         }))
       }
-      empty={() => 'Niciun apartament nu se potrivește.'}
+      empty={() => (partial ? 'Se încarcă apartamentele…' : 'Niciun apartament nu se potrivește.')}
       footer={(shown) => (total > 8 ? `${shown} din ${total} · Enter alege primul` : null)}
       onPick={switchApartment}
+      onOpen={() => void AuthState.loadAllApartments()}
     />
   );
 }

@@ -22,10 +22,12 @@ export type SwitcherPopoverProps = {
   empty: (query: string) => string;
   footer: (shown: number) => string | null;
   onPick: (id: string) => void;
+  /** Called as the list opens, e.g. to read what the button alone did not need. */
+  onOpen?: () => void;
 };
 
 /** A button that opens a searchable list; Enter picks the first match, Escape or a click outside closes. */
-export function SwitcherPopover({ buttonLabel, buttonTitle, showChevron, placeholder, options, empty, footer, onPick }: SwitcherPopoverProps) {
+export function SwitcherPopover({ buttonLabel, buttonTitle, showChevron, placeholder, options, empty, footer, onPick, onOpen }: SwitcherPopoverProps) {
   const [open, setOpen] = useState(false);
   const [query, setQuery] = useState('');
   const wrapper = useRef<HTMLDivElement>(null);
@@ -62,7 +64,10 @@ export function SwitcherPopover({ buttonLabel, buttonTitle, showChevron, placeho
         aria-haspopup="listbox"
         aria-expanded={open}
         iconRight={showChevron ? 'chevron-down' : undefined}
-        onClick={() => setOpen((value) => !value)}
+        onClick={() => {
+          if (!open) onOpen?.();
+          setOpen(!open);
+        }}
       >
         {buttonLabel}
       </Button>

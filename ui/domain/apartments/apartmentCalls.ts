@@ -1,5 +1,6 @@
 import { ApiClient } from '../../core/ApiClient';
-import { readAll, type ReadAllOptions } from '../../core/readList';
+import { readAll, readPage, type ReadAllOptions } from '../../core/readList';
+import type { ApartmentReader } from '../../core/tenancyTypes';
 import type { Unit } from './apartmentTypes';
 import { basePayload, editPayload, ownerPayload, type UnitFormValues } from './unitForm';
 
@@ -11,6 +12,25 @@ export function listApartments(options: ReadAllOptions<Unit> = {}): Promise<Unit
 export async function loadUnit(id: number): Promise<Unit> {
   return ApiClient.get<Unit>(`/apartments/${id}`);
 }
+
+/** What the session reads of the list: its start and total, one unit, or all of it. */
+export const apartmentReader: ApartmentReader = {
+  async first(size) {
+    const answer = await readPage<Unit>('/apartments', 1, {}, undefined, size);
+    const total = Number(answer.meta?.total);
+    if (Number.isFinite(total)) return { apartments: answer.data, total };
+    // Without a total the list's length is unknown: read all of it.
+    const all = await listApartments();
+    return { apartments: all, total: all.length };
+  },
+  async one(id) {
+    const unit = await loadUnit(Number(id));
+    // A unit taken out of the register is no longer a choice.
+    if (unit.is_active === false) throw new Error('inactive unit');
+    return unit;
+  },
+  all: () => listApartments(),
+};
 
 export interface PaperlessSummary {
   paperless: number;

@@ -11,6 +11,7 @@ import { SearchField } from '../../../kit/SearchField';
 import { Select } from '../../../kit/Select';
 import { StatCard } from '../../../kit/StatCard';
 import { isTypingTarget } from '../../../kit/useScreenShortcuts';
+import { AuthState } from '../../../core/AuthState';
 import { MONTH_NAMES } from '../../../core/dates';
 import { formatLei } from '../../../core/format';
 import { pluralRo } from '../../../core/plural';
@@ -60,6 +61,11 @@ function useApartmentChoices(canViewAll: boolean): ApartmentChoice[] | null {
     );
     return () => controller.abort();
   }, [canViewAll]);
+  // The shell holds only the start of a long list; the filter offers all of the user's apartments.
+  const partial = auth.apartments.length < auth.apartmentsTotal;
+  useEffect(() => {
+    if (!canViewAll && partial) void AuthState.loadAllApartments();
+  }, [canViewAll, partial]);
   const own = useMemo(
     () =>
       sortApartmentChoices(

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { formatDate, periodLabel } from '../../../core/dates';
 import { formatMoney } from '../../../core/format';
 import { countLabel, pluralRo } from '../../../core/plural';
@@ -63,7 +63,8 @@ export function Distribution() {
   // A reload after one invoice changed recomputes only that invoice; any other load starts the month over.
   const changedId = useRef<number | null>(null);
   const loaded = months.data;
-  useEffect(() => {
+  // Before the month's table is laid out and painted: the preview calls are then on their way meanwhile.
+  useLayoutEffect(() => {
     if (!loaded) return;
     const changed = changedId.current;
     changedId.current = null;

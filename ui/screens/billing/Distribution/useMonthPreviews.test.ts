@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { MonthExpense } from '../../../domain/distribution/distributionTypes';
 import type { Spread } from '../../../domain/distribution/spread';
-import { useMonthPreviews } from './useMonthPreviews';
+import { PREVIEW_BATCH_MS, useMonthPreviews } from './useMonthPreviews';
 
 const calls = vi.hoisted(() => ({ pending: [] as { id: number; resolve: (spread: Spread) => void }[] }));
 
@@ -37,6 +37,9 @@ async function answerOne() {
   await act(async () => call?.resolve(SPREAD));
 }
 
+/** Lets the gathered changes reach the screen. */
+const drawn = () => act(() => new Promise((resolve) => setTimeout(resolve, PREVIEW_BATCH_MS * 2)));
+
 afterEach(() => {
   calls.pending.length = 0;
 });
@@ -47,6 +50,7 @@ describe('the month previews', () => {
     act(() => result.current.startMonth(Array.from({ length: 10 }, (_, i) => expense(i + 1)), { year: 2026, month: 3 }));
     expect(calls.pending.map((call) => call.id)).toEqual([1, 2, 3, 4]);
     for (let i = 0; i < 10; i++) await answerOne();
+    await drawn();
     expect([...result.current.previews.values()].every((state) => state.status === 'ready')).toBe(true);
     expect(result.current.previews.size).toBe(10);
   });
@@ -59,5 +63,25 @@ describe('the month previews', () => {
     unmount();
     for (let i = 0; i < 4; i++) await answerOne();
     expect(calls.pending).toEqual([]);
+  });
+
+  it('draw the answers of one frame together, and drop what a new month load replaced', async () => {
+    let renders = 0;
+    const { result } = renderHook(() => {
+      renders += 1;
+      return useMonthPreviews();
+    });
+    act(() => result.current.startMonth(Array.from({ length: 4 }, (_, i) => expense(i + 1)), { year: 2026, month: 3 }));
+    await drawn();
+    expect([...result.current.previews.values()].map((state) => state.status)).toEqual(['loading', 'loading', 'loading', 'loading']);
+    const before = renders;
+    for (let i = 0; i < 4; i++) await answerOne();
+    await drawn();
+    expect(renders - before).toBe(1);
+    expect([...result.current.previews.values()].every((state) => state.status === 'ready')).toBe(true);
+
+    act(() => result.current.startMonth([expense(9)], { year: 2026, month: 4 }));
+    await drawn();
+    expect([...result.current.previews.keys()]).toEqual([9]);
   });
 });

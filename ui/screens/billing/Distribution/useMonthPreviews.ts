@@ -14,20 +14,40 @@ export interface MonthPreviews {
   compute: (expense: MonthExpense, period: Period) => Promise<void>;
 }
 
+/** How long changes of the previews gather before the screen draws them: about one frame. */
+export const PREVIEW_BATCH_MS = 16;
+
 /** The per-apartment previews of the month's invoices; answers of an older month load are dropped. */
 export function useMonthPreviews(): MonthPreviews {
   const [previews, setPreviews] = useState<ReadonlyMap<number, PreviewState>>(new Map());
   const generation = useRef(0);
+  // Forty invoices answering one by one would redraw the whole month eighty times; a frame's changes draw once.
+  const batch = useRef<{ states: Map<number, PreviewState>; timer: ReturnType<typeof setTimeout> } | null>(null);
   // A screen that is left (or rebuilt by the shell) stops its pool: the workers take no further invoice.
   useEffect(
     () => () => {
       generation.current += 1;
+      if (batch.current) clearTimeout(batch.current.timer);
+      batch.current = null;
     },
     [],
   );
 
   const put = useCallback((id: number, state: PreviewState) => {
-    setPreviews((current) => new Map(current).set(id, state));
+    if (batch.current) {
+      batch.current.states.set(id, state);
+      return;
+    }
+    const states = new Map([[id, state]]);
+    const timer = setTimeout(() => {
+      batch.current = null;
+      setPreviews((current) => {
+        const next = new Map(current);
+        for (const [key, value] of states) next.set(key, value);
+        return next;
+      });
+    }, PREVIEW_BATCH_MS);
+    batch.current = { states, timer };
   }, []);
 
   const run = useCallback(
@@ -51,6 +71,8 @@ export function useMonthPreviews(): MonthPreviews {
   const startMonth = useCallback(
     (expenses: readonly MonthExpense[], period: Period) => {
       const own = ++generation.current;
+      if (batch.current) clearTimeout(batch.current.timer);
+      batch.current = null;
       setPreviews(new Map());
       if (expenses.length === 0 || expenses.length > AUTO_PREVIEW_LIMIT) return;
       void runPool(expenses, PREVIEW_POOL_SIZE, async (expense) => {
