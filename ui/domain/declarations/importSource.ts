@@ -26,18 +26,29 @@ export class SourceProblem extends Error {
   }
 }
 
-const NO_HEADER = 'Nu am găsit capul de tabel: fișierul are nevoie de o coloană cu apartamentul și una cu numărul de persoane.';
+const hasText = (row: string[]) => row.some((cell) => cell.trim() !== '');
 
-function withHeader(source: ImportSource, label: string, sheets: { name: string; rows: string[][] }[]): SourceTable {
-  let best: SourceTable | null = null;
+/**
+ * The sheet whose header scores best. A sheet with no recognised apartment or persons column is still taken
+ * (its first row with text as the header) so that the user can point at the columns in the mapping step.
+ */
+export function withHeader(source: ImportSource, label: string, sheets: { name: string; rows: string[][] }[]): SourceTable {
+  let best: (SourceTable & { score: number }) | null = null;
   for (const sheet of sheets) {
     const header = findHeader(sheet.rows);
-    if (header && (!best || header.score > (findHeader(best.rows)?.score ?? 0)))
-      best = { source, label: source === 'xlsx' ? `foaia „${sheet.name}”` : label, rows: sheet.rows, headerIndex: header.index, map: header.map };
+    const index = header?.index ?? sheet.rows.findIndex(hasText);
+    if (index < 0) continue;
+    const score = header?.score ?? 0;
+    if (!best || score > best.score)
+      best = { source, label: source === 'xlsx' ? `foaia „${sheet.name}”` : label, rows: sheet.rows, headerIndex: index, map: header?.map ?? {}, score };
   }
-  if (!best || best.map.apartment === undefined || best.map.persons === undefined) throw new SourceProblem(NO_HEADER);
-  return best;
+  if (!best) throw new SourceProblem(source === 'xlsx' ? 'Fișierul Excel nu conține date.' : 'Fișierul nu conține date.');
+  const { score: _score, ...table } = best;
+  return table;
 }
+
+/** Rows can be read only once the apartment and the persons column are known. */
+export const columnsMissing = (map: ColumnMap) => map.apartment === undefined || map.persons === undefined;
 
 /** Scans and photos go to the service's text recognition; the local service answers with why it cannot. */
 async function recognise(file: Blob, name: string): Promise<never> {

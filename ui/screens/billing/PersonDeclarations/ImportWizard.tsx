@@ -10,12 +10,13 @@ import { Sheet } from '../../../kit/Sheet';
 import { toast } from '../../../kit/toast';
 import { handOffPdf } from '../../../core/handOffPdf';
 import { MONTH_NAMES, periodLabel } from '../../../core/dates';
+import { countLabel } from '../../../core/plural';
 import { recordImport, sendCallsFor } from '../../../domain/declarations/declarationCalls';
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
 import { reportFile, reportRows } from '../../../domain/declarations/importReport';
 import { importRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
 import { sendDeclarations, type ItemOutcome } from '../../../domain/declarations/importSending';
-import { readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
+import { columnsMissing, readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
 import type { ColumnMap } from '../../../domain/declarations/personColumns';
 import { ColumnMapping } from './ColumnMapping';
 import { ImportHistory } from './ImportHistory';
@@ -45,7 +46,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const cancelRef = useRef(false);
 
   const byId = useMemo(() => new Map(units.map((u) => [u.id, u])), [units]);
-  const rows = useMemo(() => (table ? importRows(table.rows, table.headerIndex, table.map, units) : []), [table, units]);
+  // Without the apartment or the persons column there is nothing to read yet: the mapping step asks for it.
+  const rows = useMemo(() => (table && !columnsMissing(table.map) ? importRows(table.rows, table.headerIndex, table.map, units) : []), [table, units]);
   const currentMonth = year === now.getFullYear() && month === now.getMonth() + 1;
   const results = rowResults(rows, overrides, byId, currentMonth);
   const ready = results.filter((r) => r.status === 'ready');
@@ -127,8 +129,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
         table && !finished ? (
           <div className="import-wizard__footer">
             <span>
-              {ready.length > 0 ? `${ready.length} declarații de trimis` : 'Nimic de trimis încă'}
-              {problems.length > 0 && ` · ${problems.length} cu probleme (nu se trimit)`}
+              {ready.length > 0 ? `${countLabel(ready.length, 'declarație', 'declarații')} de trimis` : 'Nimic de trimis încă'}
+              {problems.length > 0 && ` · ${countLabel(problems.length, 'rând', 'rânduri')} cu probleme (nu se trimit)`}
             </span>
             <span>
               {sending ? (
@@ -144,7 +146,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                 </>
               )}{' '}
               <Button variant="primary" disabled={ready.length === 0 || sending} loading={sending} onClick={() => void send()}>
-                {ready.length === 1 ? 'Aplică 1 modificare' : `Aplică ${ready.length} modificări`}
+                {`Aplică ${countLabel(ready.length, 'modificare', 'modificări')}`}
               </Button>
             </span>
           </div>
@@ -200,9 +202,9 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             </p>
             {!finished && <ColumnMapping rows={table.rows} headerIndex={table.headerIndex} map={table.map} disabled={sending} onChange={remap} />}
             <div className="import-wizard__figures">
-              <Badge tone="neutral">{`${rows.length} rânduri`}</Badge>
+              <Badge tone="neutral">{countLabel(rows.length, 'rând', 'rânduri')}</Badge>
               <Badge tone="ok">{`${ready.length} gata`}</Badge>
-              <Badge tone="neutral">{`${results.filter((r) => r.status === 'unchanged' || r.status === 'blank').length} excluse`}</Badge>
+              <Badge tone="neutral">{countLabel(results.filter((r) => r.status === 'unchanged' || r.status === 'blank').length, 'exclus', 'excluse')}</Badge>
               <Badge tone={problems.length > 0 ? 'warn' : 'neutral'}>{`${problems.length} de confirmat`}</Badge>
             </div>
             {outcomes && (
@@ -210,10 +212,10 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                 <strong>Progresul trimiterii</strong>
                 <ProgressBar value={sent === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / sent} />
                 <p className="import-wizard__message">
-                  {`${counts.done ?? 0} aplicate · ${counts.failed ?? 0} eșuate · ${counts.cancelled ?? 0} anulate`}
+                  {`${countLabel(counts.done ?? 0, 'aplicată', 'aplicate')} · ${countLabel(counts.failed ?? 0, 'eșuată', 'eșuate')} · ${countLabel(counts.cancelled ?? 0, 'anulată', 'anulate')}`}
                 </p>
                 {allApplied && (
-                  <p role="status">{`Toate cele ${sent} operații au fost aplicate pentru ${periodLabel(year, month)}. Lista din ecran a fost reîncărcată.`}</p>
+                  <p role="status">{allAppliedText(sent, periodLabel(year, month))}</p>
                 )}
               </div>
             )}
@@ -235,3 +237,9 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   );
 }
 
+
+/** "Toate cele 3 operații…"; a single operation is not "all of" anything. */
+function allAppliedText(count: number, period: string): string {
+  const done = count === 1 ? 'Operația a fost aplicată' : `Toate cele ${countLabel(count, 'operație', 'operații')} au fost aplicate`;
+  return `${done} pentru ${period}. Lista din ecran a fost reîncărcată.`;
+}
