@@ -1,7 +1,7 @@
 import { readFile } from 'node:fs/promises';
 import { utils, write } from '@e965/xlsx';
 import { describe, expect, it } from 'vitest';
-import { openSignedIn } from '../harness/signIn';
+import { demoEmail, openSignedIn, serviceSession } from '../harness/signIn';
 import { useServiceAndBrowser } from '../harness/suite';
 
 describe('person declarations', () => {
@@ -115,6 +115,52 @@ describe('person declarations', () => {
     await page.getByText(/nu este disponibilă pe serviciul local/).waitFor();
     await page.getByRole('button', { name: 'Completează manual în tabel' }).waitFor();
     expect(await peers.service.sql('SELECT COUNT(*) FROM person_import_history')).toBe(imports);
+    await page.context().close();
+  });
+
+  it('imports new residents with the declarations: the rows of one apartment merge, a quality is changed, and both persons are added', async () => {
+    const [unit] = (
+      await peers.service.sql(
+        "SELECT a.id, a.number, b.name, s.name, a.person_count, t.id FROM apartments a JOIN buildings b ON b.id = a.building_id " +
+          "JOIN staircases s ON s.id = a.staircase_id JOIN tenants t ON t.id = a.tenant_id WHERE t.slug = 'bloc-c3-demo' ORDER BY a.id LIMIT 1 OFFSET 6",
+      )
+    )
+      .trim()
+      .split('\n')
+      .map((line) => line.split('|'));
+    const [id, number, building, staircase, persons, tenant] = unit ?? [];
+    const declared = (Number(persons) + 3) % 7;
+    // One row per person, as residents' lists are kept; the wizard's own template headings.
+    const rows = [
+      ['Apartament', 'Bloc', 'Scară', 'Nr. persoane', 'Nume locatar nou', 'Calitate'],
+      [number, building, staircase, declared, 'Testescu Ilie', ''],
+      [number, building, staircase, declared, 'Testescu Maria', ''],
+    ];
+    const workbook = utils.book_new();
+    utils.book_append_sheet(workbook, utils.aoa_to_sheet(rows), 'Persoane');
+    const buffer = Buffer.from(write(workbook, { type: 'buffer', bookType: 'xlsx' }) as Uint8Array);
+
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/person-declaration');
+    await page.getByRole('button', { name: 'Importă persoane' }).click();
+    await page.getByText('Importă și locatarii').click();
+    await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'locatari.xlsx', mimeType: 'application/octet-stream', buffer });
+    await page.getByText('Rândurile 2, 3').waitFor();
+    await page.getByText('1 declarație și 2 locatari de trimis').waitFor();
+
+    await page.getByRole('radio', { name: 'Locatari noi (2)' }).click();
+    await page.getByLabel('Calitatea pentru Testescu Maria').selectOption({ label: 'Membru familie' });
+    await page.getByRole('button', { name: 'Aplică 3 modificări' }).click();
+    await page.getByText(/^Toate cele 3 operații au fost aplicate pentru/).waitFor();
+    expect(await page.locator('tr[data-status="add"]').allInnerTexts()).toEqual([expect.stringContaining('Aplicat.'), expect.stringContaining('Aplicat.')]);
+
+    const session = await serviceSession(peers.service.url, await demoEmail('demo.admin'));
+    const answer = await fetch(new URL(`/api/v1/apartments/${id}/residents`, peers.service.url), {
+      headers: { Accept: 'application/json', Authorization: `Bearer ${session.token}`, 'X-Tenant-ID': String(tenant) },
+    });
+    const listed = ((await answer.json()) as { data: { last_name: string; first_name: string; quality: string }[] }).data;
+    expect(listed.filter((r) => r.last_name === 'Testescu').map((r) => `${r.first_name} ${r.quality}`).sort()).toEqual(['Ilie tenant', 'Maria family_member']);
+    expect(await peers.service.sql(`SELECT person_count FROM apartments WHERE id = ${id}`)).toBe(String(declared));
+    expect(await peers.service.sql('SELECT applied || \' \' || residents_added FROM person_import_history ORDER BY id DESC LIMIT 1')).toBe('3 2');
     await page.context().close();
   });
 });

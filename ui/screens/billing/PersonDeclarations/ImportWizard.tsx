@@ -1,25 +1,39 @@
-import { useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { Badge } from '../../../kit/Badge';
 import { Button } from '../../../kit/Button';
+import { Checkbox } from '../../../kit/Checkbox';
 import { Field } from '../../../kit/Field';
 import { InlineError } from '../../../kit/InlineError';
 import { Input } from '../../../kit/Input';
 import { ProgressBar } from '../../../kit/ProgressBar';
 import { Select } from '../../../kit/Select';
+import { Segmented } from '../../../kit/Segmented';
 import { Sheet } from '../../../kit/Sheet';
 import { toast } from '../../../kit/toast';
 import { handOffPdf } from '../../../core/handOffPdf';
 import { MONTH_NAMES, periodLabel } from '../../../core/dates';
 import { countLabel } from '../../../core/plural';
-import { recordImport, sendCallsFor } from '../../../domain/declarations/declarationCalls';
+import { loadExistingResidents, recordImport, residentCalls, sendCallsFor } from '../../../domain/declarations/declarationCalls';
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
 import { reportFile, reportRows } from '../../../domain/declarations/importReport';
-import { importRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
-import { sendDeclarations, type ItemOutcome } from '../../../domain/declarations/importSending';
+import { importRows, mergeRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
+import { sendDeclarations, sendResidents, type ItemOutcome, type ResidentItem } from '../../../domain/declarations/importSending';
 import { columnsMissing, readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
 import type { ColumnMap } from '../../../domain/declarations/personColumns';
+import {
+  personCandidates,
+  personResults,
+  qualityBody,
+  QUALITY_LABELS,
+  residentBody,
+  type ExistingResident,
+  type NameOrder,
+  type PersonOverride,
+  type Quality,
+} from '../../../domain/declarations/residentRows';
 import { ColumnMapping } from './ColumnMapping';
 import { ImportHistory } from './ImportHistory';
+import { ReviewResidents } from './ReviewResidents';
 import { ReviewRows } from './ReviewRows';
 
 export type ImportWizardProps = {
@@ -43,15 +57,59 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const [sending, setSending] = useState(false);
   // The run's size is fixed when it starts: the reload after it makes the sent rows "unchanged".
   const [sent, setSent] = useState(0);
+  const [withResidents, setWithResidents] = useState(false);
+  const [nameOrder, setNameOrder] = useState<NameOrder>('last-first');
+  const [defaultQuality, setDefaultQuality] = useState<Quality>('tenant');
+  const [personOverrides, setPersonOverrides] = useState<Map<string, PersonOverride>>(new Map());
+  const [view, setView] = useState<'declarations' | 'residents'>('declarations');
+  const [existing, setExisting] = useState<{ key: string; data: Map<number, ExistingResident[]> | null; error: string | null } | null>(null);
+  const [personOutcomes, setPersonOutcomes] = useState<ReadonlyMap<string, ItemOutcome> | null>(null);
+  const [sentResidents, setSentResidents] = useState(0);
+  const [reloadResidents, setReloadResidents] = useState(0);
   const cancelRef = useRef(false);
 
   const byId = useMemo(() => new Map(units.map((u) => [u.id, u])), [units]);
   // Without the apartment or the persons column there is nothing to read yet: the mapping step asks for it.
-  const rows = useMemo(() => (table && !columnsMissing(table.map) ? importRows(table.rows, table.headerIndex, table.map, units) : []), [table, units]);
+  const rows = useMemo(() => {
+    if (!table || columnsMissing(table.map)) return [];
+    const read = importRows(table.rows, table.headerIndex, table.map, units);
+    // Residents come one per row in many lists: their rows of one apartment make one declaration.
+    return withResidents ? mergeRows(read) : read;
+  }, [table, units, withResidents]);
   const currentMonth = year === now.getFullYear() && month === now.getMonth() + 1;
   const results = rowResults(rows, overrides, byId, currentMonth);
   const ready = results.filter((r) => r.status === 'ready');
   const problems = results.filter((r) => PROBLEM_STATUSES.has(r.status));
+
+  // The residents already there decide who is new; they are read for the apartments the named rows reach.
+  const reached = [...new Set(results.flatMap((r) => (r.row.people.length > 0 && r.apartmentId !== null ? [r.apartmentId] : [])))].sort((a, b) => a - b);
+  const reachedKey = withResidents ? reached.join(',') : '';
+  useEffect(() => {
+    if (reachedKey === '') return;
+    const controller = new AbortController();
+    const ids = reachedKey.split(',').map(Number);
+    loadExistingResidents(ids, new Date().toISOString().slice(0, 10), controller.signal).then(
+      (data) => setExisting({ key: reachedKey, data, error: null }),
+      (error: unknown) => {
+        if (!controller.signal.aborted) setExisting({ key: reachedKey, data: null, error: error instanceof Error ? error.message : String(error) });
+      },
+    );
+    return () => controller.abort();
+  }, [reachedKey, reloadResidents]);
+  const residentsKnown = existing !== null && existing.key === reachedKey && existing.data !== null;
+  const residentsLoading = withResidents && reachedKey !== '' && existing?.key !== reachedKey;
+  const persons =
+    withResidents && (reachedKey === '' || residentsKnown)
+      ? personResults(personCandidates(results.map((r) => ({ apartmentId: r.apartmentId, people: r.row.people })), { order: nameOrder, defaultQuality }, personOverrides), existing?.data ?? new Map())
+      : [];
+  const toAdd = persons.filter((p) => p.status === 'add');
+  const toUpdate = persons.filter((p) => p.status === 'update');
+  const residentItems: ResidentItem[] = [...toAdd, ...toUpdate].flatMap((p) =>
+    p.candidate.apartmentId === null
+      ? []
+      : [{ key: p.candidate.key, apartmentId: p.candidate.apartmentId, residentId: p.residentId, body: p.status === 'add' ? residentBody(p) : qualityBody(p) }],
+  );
+  const changes = ready.length + residentItems.length;
 
   const choose = async (files: FileList | null) => {
     const file = files?.[0];
@@ -64,8 +122,11 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
     try {
       setTable({ ...(await readImportSource(file)), fileName: file.name });
       setOverrides(new Map());
+      setPersonOverrides(new Map());
       setFilter('all');
+      setView('declarations');
       setOutcomes(null);
+      setPersonOutcomes(null);
     } catch (error) {
       if (error instanceof SourceProblem) setProblem({ message: error.message, manual: error.manual });
       else setProblem({ message: error instanceof Error ? error.message : String(error), manual: false });
@@ -75,15 +136,20 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   };
 
   const override = (source: number, change: RowOverride) => setOverrides(new Map(overrides).set(source, { ...overrides.get(source), ...change }));
+  const overridePerson = (key: string, change: PersonOverride) =>
+    setPersonOverrides(new Map(personOverrides).set(key, { ...personOverrides.get(key), ...change }));
 
   // Another header row means other rows: corrections typed against the old ones no longer apply.
   const remap = (headerIndex: number, map: ColumnMap) => {
     if (!table) return;
-    if (headerIndex !== table.headerIndex) setOverrides(new Map());
+    if (headerIndex !== table.headerIndex) {
+      setOverrides(new Map());
+      setPersonOverrides(new Map());
+    }
     setTable({ ...table, headerIndex, map });
   };
 
-  const report = reportRows(results, outcomes);
+  const report = reportRows(results, outcomes, withResidents ? { results: persons, outcomes: personOutcomes } : undefined);
   const saveReport = async () => {
     const file = reportFile(report);
     try {
@@ -104,19 +170,34 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
     cancelRef.current = false;
     setSending(true);
     const items = ready.flatMap((r) => (r.apartmentId !== null && r.value !== null ? [{ apartmentId: r.apartmentId, persons: r.value }] : []));
+    // Only what the review showed is sent: the persons are fixed with the declarations, before any reload.
+    const people = withResidents ? residentItems : [];
+    const adding = new Set(toAdd.map((p) => p.candidate.key));
     setSent(items.length);
+    setSentResidents(people.length);
+    setPersonOutcomes(withResidents ? new Map() : null);
     const done = await sendDeclarations(items, sendCallsFor(year, month), () => cancelRef.current, (progress) => setOutcomes(new Map(progress)));
     setOutcomes(done);
+    const residentsDone = await sendResidents(people, residentCalls, () => cancelRef.current, (progress) => setPersonOutcomes(new Map(progress)));
+    if (withResidents) setPersonOutcomes(residentsDone);
     setSending(false);
-    const failed = [...done.values()].filter((o) => o.state === 'failed').length;
-    const applied = [...done.values()].filter((o) => o.state === 'done').length;
-    await recordImport({ source: table.source, file_name: table.fileName, year, month, rows: rows.length, applied, failed, residents_added: 0 });
+    const all = [...done.values(), ...residentsDone.values()];
+    const failed = all.filter((o) => o.state === 'failed').length;
+    const applied = all.filter((o) => o.state === 'done').length;
+    const added = [...residentsDone].filter(([key, o]) => o.state === 'done' && adding.has(key)).length;
+    await recordImport({ source: table.source, file_name: table.fileName, year, month, rows: rows.length, applied, failed, residents_added: added });
     onApplied();
   };
 
-  const counts = outcomes ? [...outcomes.values()].reduce((acc, o) => ({ ...acc, [o.state]: (acc[o.state] ?? 0) + 1 }), {} as Record<string, number>) : {};
+  const counts = outcomes
+    ? [...outcomes.values(), ...(personOutcomes?.values() ?? [])].reduce((acc, o) => ({ ...acc, [o.state]: (acc[o.state] ?? 0) + 1 }), {} as Record<string, number>)
+    : {};
   const finished = outcomes !== null && !sending;
-  const allApplied = finished && (counts.done ?? 0) === sent;
+  const operations = sent + sentResidents;
+  const allApplied = finished && (counts.done ?? 0) === operations;
+  const pendingText = withResidents
+    ? `${countLabel(ready.length, 'declarație', 'declarații')} și ${countLabel(residentItems.length, 'locatar', 'locatari')} de trimis`
+    : `${countLabel(ready.length, 'declarație', 'declarații')} de trimis`;
 
   return (
     <Sheet
@@ -129,7 +210,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
         table && !finished ? (
           <div className="import-wizard__footer">
             <span>
-              {ready.length > 0 ? `${countLabel(ready.length, 'declarație', 'declarații')} de trimis` : 'Nimic de trimis încă'}
+              {changes > 0 ? pendingText : 'Nimic de trimis încă'}
               {problems.length > 0 && ` · ${countLabel(problems.length, 'rând', 'rânduri')} cu probleme (nu se trimit)`}
             </span>
             <span>
@@ -145,8 +226,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                   </Button>
                 </>
               )}{' '}
-              <Button variant="primary" disabled={ready.length === 0 || sending} loading={sending} onClick={() => void send()}>
-                {`Aplică ${countLabel(ready.length, 'modificare', 'modificări')}`}
+              <Button variant="primary" disabled={changes === 0 || sending || residentsLoading} loading={sending} onClick={() => void send()}>
+                {`Aplică ${countLabel(changes, 'modificare', 'modificări')}`}
               </Button>
             </span>
           </div>
@@ -166,6 +247,41 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
           <Field label="Anul">
             <Input numeric value={String(year)} onChange={(e) => setYear(Number(e.target.value) || year)} disabled={sending || finished} />
           </Field>
+        </div>
+        <div className="import-wizard__options">
+          <Checkbox
+            checked={withResidents}
+            disabled={sending || finished}
+            label="Importă și locatarii"
+            hint="Opțional. Dacă lista are și nume, propune persoane noi pentru fiecare apartament; le verifici și abia apoi se adaugă. CNP-ul nu se citește niciodată."
+            onChange={(checked) => {
+              setWithResidents(checked);
+              if (!checked) setView('declarations');
+            }}
+          />
+          {withResidents && (
+            <div className="import-wizard__period">
+              <Field label="Ordinea numelui în listă" hint="Când numele e într-o singură coloană.">
+                <Select
+                  options={[
+                    { value: 'last-first', label: 'Nume Prenume (Popescu Ion)' },
+                    { value: 'first-last', label: 'Prenume Nume (Ion Popescu)' },
+                  ]}
+                  value={nameOrder}
+                  disabled={sending || finished}
+                  onChange={(value) => setNameOrder(value as NameOrder)}
+                />
+              </Field>
+              <Field label="Calitatea când lipsește" hint="Se poate schimba pe fiecare rând.">
+                <Select
+                  options={(Object.keys(QUALITY_LABELS) as Quality[]).map((value) => ({ value, label: QUALITY_LABELS[value] }))}
+                  value={defaultQuality}
+                  disabled={sending || finished}
+                  onChange={(value) => setDefaultQuality(value as Quality)}
+                />
+              </Field>
+            </div>
+          )}
         </div>
         {!table && (
           <Field label="Fișierul" hint="Trage aici fișierul sau pozele, apasă pentru a le alege sau lipește o poză (Cmd+V)">
@@ -207,29 +323,69 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
               <Badge tone="neutral">{countLabel(results.filter((r) => r.status === 'unchanged' || r.status === 'blank').length, 'exclus', 'excluse')}</Badge>
               <Badge tone={problems.length > 0 ? 'warn' : 'neutral'}>{`${problems.length} de confirmat`}</Badge>
             </div>
+            {withResidents && (
+              <div className="import-wizard__residents-figure">
+                <Badge tone="info">{`Locatari noi: ${toAdd.length}`}</Badge>
+                <span className="import-wizard__message">
+                  {`${countLabel(toUpdate.length, 'actualizat', 'actualizați')} · ${countLabel(persons.filter((p) => p.status === 'unchanged').length, 'neschimbat', 'neschimbați')}`}
+                </span>
+              </div>
+            )}
             {outcomes && (
               <div>
                 <strong>Progresul trimiterii</strong>
-                <ProgressBar value={sent === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / sent} />
+                <ProgressBar value={operations === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / operations} />
                 <p className="import-wizard__message">
                   {`${countLabel(counts.done ?? 0, 'aplicată', 'aplicate')} · ${countLabel(counts.failed ?? 0, 'eșuată', 'eșuate')} · ${countLabel(counts.cancelled ?? 0, 'anulată', 'anulate')}`}
                 </p>
                 {allApplied && (
-                  <p role="status">{allAppliedText(sent, periodLabel(year, month))}</p>
+                  <p role="status">{allAppliedText(operations, periodLabel(year, month))}</p>
                 )}
               </div>
             )}
-            <ReviewRows
-              results={results}
-              units={units}
-              byId={byId}
-              overrides={overrides}
-              outcomes={outcomes}
-              filter={filter}
-              finished={finished}
-              onFilter={setFilter}
-              onOverride={override}
-            />
+            {withResidents && (
+              <Segmented<'declarations' | 'residents'>
+                size="sm"
+                ariaLabel="Ce arată tabelul"
+                options={[
+                  { value: 'declarations', label: `Declarații (${results.length})` },
+                  { value: 'residents', label: `Locatari noi (${toAdd.length})` },
+                ]}
+                value={view}
+                onChange={setView}
+              />
+            )}
+            {withResidents && view === 'residents' ? (
+              residentsLoading ? (
+                <ProgressBar indeterminate value={0} label="Se încarcă locatarii apartamentelor…" />
+              ) : existing?.error && existing.key === reachedKey ? (
+                <>
+                  <InlineError>{`Locatarii apartamentelor nu au putut fi încărcați: ${existing.error}`}</InlineError>
+                  <Button size="sm" onClick={() => {
+                      setExisting(null);
+                      setReloadResidents(reloadResidents + 1);
+                    }}>
+                    Reîncearcă
+                  </Button>
+                </>
+              ) : persons.length === 0 ? (
+                <p className="import-wizard__message">Niciun rând nu are un nume. Alege coloana cu numele în capul de tabel.</p>
+              ) : (
+                <ReviewResidents persons={persons} byId={byId} outcomes={personOutcomes} finished={finished} onOverride={overridePerson} />
+              )
+            ) : (
+              <ReviewRows
+                results={results}
+                units={units}
+                byId={byId}
+                overrides={overrides}
+                outcomes={outcomes}
+                filter={filter}
+                finished={finished}
+                onFilter={setFilter}
+                onOverride={override}
+              />
+            )}
           </>
         )}
       </div>
