@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { columnsMissing, SourceProblem, withHeader } from './importSource';
+import { columnsMissing, ocrTable, SourceProblem, withHeader } from './importSource';
 
 describe('the header a source is read with', () => {
   it.each([
@@ -19,5 +19,23 @@ describe('the header a source is read with', () => {
     ]);
     expect(table.label).toBe('foaia „Persoane”');
     expect(() => withHeader('xlsx', 'x.xlsx', [{ name: 'Gol', rows: [['', '']] }])).toThrow(SourceProblem);
+  });
+});
+
+describe('rows read by text recognition', () => {
+  it('become a table with a known header, names one per line and personal codes hidden', () => {
+    const rows = ocrTable({
+      rows: [
+        { apartment: '12', building: 'A', staircase: null, persons_count: 3, names: ['Pop Ion 1850101123456', 'Pop Ana'], snippet: 'x' },
+        { apartment: 7, persons_count: null, names: null },
+        'zgomot',
+      ],
+    });
+    expect(rows).toEqual([
+      ['Apartament', 'Bloc', 'Scară', 'Persoane', 'Nume'],
+      ['12', 'A', '', '3', 'Pop Ion *************\nPop Ana'],
+      ['7', '', '', '', ''],
+    ]);
+    expect(withHeader('ocr-pdf', 'PDF scanat (OCR)', [{ name: 'scan', rows }]).map).toEqual({ apartment: 0, building: 1, staircase: 2, persons: 3, name: 4 });
   });
 });

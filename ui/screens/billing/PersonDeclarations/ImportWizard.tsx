@@ -19,6 +19,7 @@ import { reportFile, reportRows } from '../../../domain/declarations/importRepor
 import { importRows, mergeRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
 import { sendDeclarations, sendResidents, type ItemOutcome, type ResidentItem } from '../../../domain/declarations/importSending';
 import { columnsMissing, readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
+import { maskPersonalCodes } from '../../../domain/declarations/personalCodes';
 import type { ColumnMap } from '../../../domain/declarations/personColumns';
 import {
   personCandidates,
@@ -67,14 +68,25 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const [sentResidents, setSentResidents] = useState(0);
   const [reloadResidents, setReloadResidents] = useState(0);
   const cancelRef = useRef(false);
+  const recognitionRef = useRef<AbortController | null>(null);
+  const [recognisingSince, setRecognisingSince] = useState<number | null>(null);
+  const [clock, setClock] = useState(() => Date.now());
+  useEffect(() => {
+    if (recognisingSince === null) return;
+    const timer = window.setInterval(() => setClock(Date.now()), 1000);
+    return () => window.clearInterval(timer);
+  }, [recognisingSince]);
+  // Closing the wizard stops a recognition still under way.
+  useEffect(() => () => recognitionRef.current?.abort(), []);
+  const elapsed = recognisingSince === null ? 0 : Math.max(0, Math.floor((clock - recognisingSince) / 1000));
 
   const byId = useMemo(() => new Map(units.map((u) => [u.id, u])), [units]);
   // Without the apartment or the persons column there is nothing to read yet: the mapping step asks for it.
   const rows = useMemo(() => {
     if (!table || columnsMissing(table.map)) return [];
     const read = importRows(table.rows, table.headerIndex, table.map, units);
-    // Residents come one per row in many lists: their rows of one apartment make one declaration.
-    return withResidents ? mergeRows(read) : read;
+    // Residents come one per row in many lists, and a scan reads one apartment in pieces: such rows make one declaration.
+    return withResidents || table.source === 'ocr-pdf' || table.source === 'ocr-images' ? mergeRows(read) : read;
   }, [table, units, withResidents]);
   const currentMonth = year === now.getFullYear() && month === now.getMonth() + 1;
   const results = rowResults(rows, overrides, byId, currentMonth);
@@ -111,16 +123,19 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   );
   const changes = ready.length + residentItems.length;
 
-  const choose = async (files: FileList | null) => {
-    const file = files?.[0];
+  const choose = async (chosen: File[]) => {
+    const [file] = chosen;
     setProblem(null);
     if (!file) {
       setProblem({ message: 'Nu ai ales niciun fișier.', manual: false });
       return;
     }
+    const controller = new AbortController();
+    recognitionRef.current = controller;
     setReading(true);
     try {
-      setTable({ ...(await readImportSource(file)), fileName: file.name });
+      const read = await readImportSource(chosen, { signal: controller.signal, onRecognising: () => setRecognisingSince(Date.now()) });
+      setTable({ ...read, fileName: read.source === 'ocr-images' ? `${file.name.replace(/\.[^.]*$/, '')}.pdf` : file.name });
       setOverrides(new Map());
       setPersonOverrides(new Map());
       setFilter('all');
@@ -128,10 +143,14 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
       setOutcomes(null);
       setPersonOutcomes(null);
     } catch (error) {
+      // A stop the user asked for is no failure: the wizard simply waits for another file.
+      if (error instanceof SourceProblem && error.cancelled) return;
       if (error instanceof SourceProblem) setProblem({ message: error.message, manual: error.manual });
-      else setProblem({ message: error instanceof Error ? error.message : String(error), manual: false });
+      else setProblem({ message: maskPersonalCodes(error instanceof Error ? error.message : String(error)), manual: false });
     } finally {
+      recognitionRef.current = null;
       setReading(false);
+      setRecognisingSince(null);
     }
   };
 
@@ -239,7 +258,16 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
         )
       }
     >
-      <div className="import-wizard">
+      <div
+        className="import-wizard"
+        onPaste={(event) => {
+          // A photo pasted from the clipboard is read like a chosen one.
+          const pasted = [...event.clipboardData.files].filter((file) => file.type.startsWith('image/'));
+          if (table || reading || pasted.length === 0) return;
+          event.preventDefault();
+          void choose(pasted);
+        }}
+      >
         <div className="import-wizard__period">
           <Field label="Luna">
             <Select options={MONTH_NAMES.map((name, i) => ({ value: i + 1, label: name }))} value={month} onChange={(v) => setMonth(Number(v))} disabled={sending || finished} />
@@ -289,8 +317,9 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
               type="file"
               aria-label="Fișierul cu persoane"
               accept=".xlsx,.csv,.txt,.tsv,.pdf,.xls,image/*"
+              multiple
               disabled={reading}
-              onChange={(event) => void choose(event.target.files)}
+              onChange={(event) => void choose([...(event.target.files ?? [])])}
             />
           </Field>
         )}
@@ -302,7 +331,17 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             {showHistory && <ImportHistory />}
           </div>
         )}
-        {reading && <ProgressBar indeterminate value={0} label="Se citește fișierul…" />}
+        {reading &&
+          (recognisingSince === null ? (
+            <ProgressBar indeterminate value={0} label="Se citește fișierul…" />
+          ) : (
+            <div className="import-wizard__recognising">
+              <ProgressBar indeterminate value={0} label={`Se citește documentul scanat… ${elapsed} s`} />
+              <Button size="sm" variant="ghost" onClick={() => recognitionRef.current?.abort()}>
+                Anulează
+              </Button>
+            </div>
+          ))}
         {problem && (
           <>
             <InlineError>{problem.message}</InlineError>
