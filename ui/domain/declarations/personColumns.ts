@@ -82,6 +82,14 @@ export const MAPPED_ROLES: { role: ColumnRole; label: string }[] = [
   { role: 'name', label: 'Nume' },
 ];
 
+/** The columns only the residents need, offered when they are imported. */
+export const RESIDENT_ROLES: { role: ColumnRole; label: string }[] = [
+  { role: 'firstName', label: 'Prenume' },
+  { role: 'role', label: 'Calitate' },
+  { role: 'since', label: 'Data mutării' },
+  { role: 'phone', label: 'Telefon' },
+];
+
 export interface Choice {
   value: number;
   label: string;

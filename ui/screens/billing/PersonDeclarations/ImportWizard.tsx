@@ -355,75 +355,81 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             <p className="import-wizard__message">
               {table.label} · rândul {table.headerIndex + 1} este capul de tabel
             </p>
-            {!finished && <ColumnMapping rows={table.rows} headerIndex={table.headerIndex} map={table.map} disabled={sending} onChange={remap} />}
-            <div className="import-wizard__figures">
-              <Badge tone="neutral">{countLabel(rows.length, 'rând', 'rânduri')}</Badge>
-              <Badge tone="ok">{`${ready.length} gata`}</Badge>
-              <Badge tone="neutral">{countLabel(results.filter((r) => r.status === 'unchanged' || r.status === 'blank').length, 'exclus', 'excluse')}</Badge>
-              <Badge tone={problems.length > 0 ? 'warn' : 'neutral'}>{`${problems.length} de confirmat`}</Badge>
-            </div>
-            {withResidents && (
-              <div className="import-wizard__residents-figure">
-                <Badge tone="info">{`Locatari noi: ${toAdd.length}`}</Badge>
-                <span className="import-wizard__message">
-                  {`${countLabel(toUpdate.length, 'actualizat', 'actualizați')} · ${countLabel(persons.filter((p) => p.status === 'unchanged').length, 'neschimbat', 'neschimbați')}`}
-                </span>
-              </div>
+            {!finished && (
+              <ColumnMapping rows={table.rows} headerIndex={table.headerIndex} map={table.map} disabled={sending} withResidents={withResidents} onChange={remap} />
             )}
-            {outcomes && (
-              <div>
-                <strong>Progresul trimiterii</strong>
-                <ProgressBar value={operations === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / operations} />
-                <p className="import-wizard__message">
-                  {`${countLabel(counts.done ?? 0, 'aplicată', 'aplicate')} · ${countLabel(counts.failed ?? 0, 'eșuată', 'eșuate')} · ${countLabel(counts.cancelled ?? 0, 'anulată', 'anulate')}`}
-                </p>
-                {allApplied && (
-                  <p role="status">{allAppliedText(operations, periodLabel(year, month))}</p>
+            {!columnsMissing(table.map) && (
+              <>
+                <div className="import-wizard__figures">
+                  <Badge tone="neutral">{countLabel(rows.length, 'rând', 'rânduri')}</Badge>
+                  <Badge tone="ok">{`${ready.length} gata`}</Badge>
+                  <Badge tone="neutral">{countLabel(results.filter((r) => r.status === 'unchanged' || r.status === 'blank').length, 'exclus', 'excluse')}</Badge>
+                  <Badge tone={problems.length > 0 ? 'warn' : 'neutral'}>{`${problems.length} de confirmat`}</Badge>
+                </div>
+                {withResidents && (
+                  <div className="import-wizard__residents-figure">
+                    <Badge tone="info">{`Locatari noi: ${toAdd.length}`}</Badge>
+                    <span className="import-wizard__message">
+                      {`${countLabel(toUpdate.length, 'actualizat', 'actualizați')} · ${countLabel(persons.filter((p) => p.status === 'unchanged').length, 'neschimbat', 'neschimbați')}`}
+                    </span>
+                  </div>
                 )}
-              </div>
-            )}
-            {withResidents && (
-              <Segmented<'declarations' | 'residents'>
-                size="sm"
-                ariaLabel="Ce arată tabelul"
-                options={[
-                  { value: 'declarations', label: `Declarații (${results.length})` },
-                  { value: 'residents', label: `Locatari noi (${toAdd.length})` },
-                ]}
-                value={view}
-                onChange={setView}
-              />
-            )}
-            {withResidents && view === 'residents' ? (
-              residentsLoading ? (
-                <ProgressBar indeterminate value={0} label="Se încarcă locatarii apartamentelor…" />
-              ) : existing?.error && existing.key === reachedKey ? (
-                <>
-                  <InlineError>{`Locatarii apartamentelor nu au putut fi încărcați: ${existing.error}`}</InlineError>
-                  <Button size="sm" onClick={() => {
-                      setExisting(null);
-                      setReloadResidents(reloadResidents + 1);
-                    }}>
-                    Reîncearcă
-                  </Button>
-                </>
-              ) : persons.length === 0 ? (
-                <p className="import-wizard__message">Niciun rând nu are un nume. Alege coloana cu numele în capul de tabel.</p>
-              ) : (
-                <ReviewResidents persons={persons} byId={byId} outcomes={personOutcomes} finished={finished} onOverride={overridePerson} />
-              )
-            ) : (
-              <ReviewRows
-                results={results}
-                units={units}
-                byId={byId}
-                overrides={overrides}
-                outcomes={outcomes}
-                filter={filter}
-                finished={finished}
-                onFilter={setFilter}
-                onOverride={override}
-              />
+                {outcomes && (
+                  <div>
+                    <strong>Progresul trimiterii</strong>
+                    <ProgressBar value={operations === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / operations} />
+                    <p className="import-wizard__message">
+                      {`${countLabel(counts.done ?? 0, 'aplicată', 'aplicate')} · ${countLabel(counts.failed ?? 0, 'eșuată', 'eșuate')} · ${countLabel(counts.cancelled ?? 0, 'anulată', 'anulate')}`}
+                    </p>
+                    {allApplied && (
+                      <p role="status">{allAppliedText(operations, periodLabel(year, month))}</p>
+                    )}
+                  </div>
+                )}
+                {withResidents && (
+                  <Segmented<'declarations' | 'residents'>
+                    size="sm"
+                    ariaLabel="Ce arată tabelul"
+                    options={[
+                      { value: 'declarations', label: `Declarații (${results.length})` },
+                      { value: 'residents', label: `Locatari noi (${toAdd.length})` },
+                    ]}
+                    value={view}
+                    onChange={setView}
+                  />
+                )}
+                {withResidents && view === 'residents' ? (
+                  residentsLoading ? (
+                    <ProgressBar indeterminate value={0} label="Se încarcă locatarii apartamentelor…" />
+                  ) : existing?.error && existing.key === reachedKey ? (
+                    <>
+                      <InlineError>{`Locatarii apartamentelor nu au putut fi încărcați: ${existing.error}`}</InlineError>
+                      <Button size="sm" onClick={() => {
+                          setExisting(null);
+                          setReloadResidents(reloadResidents + 1);
+                        }}>
+                        Reîncearcă
+                      </Button>
+                    </>
+                  ) : persons.length === 0 ? (
+                    <p className="import-wizard__message">Niciun rând nu are un nume. Alege coloana cu numele în capul de tabel.</p>
+                  ) : (
+                    <ReviewResidents persons={persons} byId={byId} outcomes={personOutcomes} finished={finished} onOverride={overridePerson} />
+                  )
+                ) : (
+                  <ReviewRows
+                    results={results}
+                    units={units}
+                    byId={byId}
+                    overrides={overrides}
+                    outcomes={outcomes}
+                    filter={filter}
+                    finished={finished}
+                    onFilter={setFilter}
+                    onOverride={override}
+                  />
+                )}
+              </>
             )}
           </>
         )}
