@@ -177,6 +177,7 @@ describe('person declarations', () => {
     await page.getByLabel('Calitatea pentru Testescu Maria').selectOption({ label: 'Membru familie' });
     await page.getByRole('button', { name: 'Aplică 3 modificări' }).click();
     await page.getByText(/^Toate cele 3 operații au fost aplicate pentru/).waitFor();
+    expect(await page.getByRole('progressbar').getAttribute('aria-valuenow')).toBe('100');
     expect(await page.locator('tr[data-status="add"]').allInnerTexts()).toEqual([expect.stringContaining('Aplicat.'), expect.stringContaining('Aplicat.')]);
 
     const session = await serviceSession(peers.service.url, await demoEmail('demo.admin'));
@@ -233,6 +234,23 @@ describe('person declarations', () => {
     await page.getByText(/declarații salvate\.$/).waitFor();
     expect(await peers.service.sql(`SELECT person_count FROM apartments WHERE id = ${id}`)).toBe(String(declared));
     expect(await peers.service.sql('SELECT COUNT(*) FROM person_import_history')).toBe(imports);
+    await page.context().close();
+  });
+
+  it('counts the seconds of a slow recognition and stops it on request without calling it a failure', async () => {
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/person-declaration');
+    // A recognition that takes its time, as a real one does.
+    await page.route('**/person-declaration/ocr', async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      await route.continue().catch(() => undefined);
+    });
+    await page.getByRole('button', { name: 'Importă persoane' }).click();
+    await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'scan.png', mimeType: 'image/png', buffer: png(20, 20) });
+    await page.getByText('Se citește documentul scanat… 1 s').waitFor();
+    await page.getByRole('button', { name: 'Anulează' }).click();
+    await page.getByLabel('Fișierul cu persoane').and(page.locator(':enabled')).waitFor();
+    expect(await page.locator('.import-wizard').innerText()).not.toMatch(/Anulat de utilizator|nu este disponibilă/);
+    expect(await page.getByRole('button', { name: 'Completează manual în tabel' }).count()).toBe(0);
     await page.context().close();
   });
 });

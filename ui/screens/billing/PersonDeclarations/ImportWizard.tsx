@@ -336,7 +336,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             <ProgressBar indeterminate value={0} label="Se citește fișierul…" />
           ) : (
             <div className="import-wizard__recognising">
-              <ProgressBar indeterminate value={0} label={`Se citește documentul scanat… ${elapsed} s`} />
+              <span role="status">{`Se citește documentul scanat… ${elapsed} s`}</span>
+              <ProgressBar indeterminate value={0} label="Citirea documentului scanat" />
               <Button size="sm" variant="ghost" onClick={() => recognitionRef.current?.abort()}>
                 Anulează
               </Button>
@@ -377,7 +378,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                 {outcomes && (
                   <div>
                     <strong>Progresul trimiterii</strong>
-                    <ProgressBar value={operations === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / operations} />
+                    <ProgressBar value={operations === 0 ? 100 : (100 * ((counts.done ?? 0) + (counts.failed ?? 0))) / operations} />
                     <p className="import-wizard__message">
                       {`${countLabel(counts.done ?? 0, 'aplicată', 'aplicate')} · ${countLabel(counts.failed ?? 0, 'eșuată', 'eșuate')} · ${countLabel(counts.cancelled ?? 0, 'anulată', 'anulate')}`}
                     </p>
