@@ -230,7 +230,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
           <div className="import-wizard__footer">
             <span>
               {changes > 0 ? pendingText : 'Nimic de trimis încă'}
-              {problems.length > 0 && ` · ${countLabel(problems.length, 'rând', 'rânduri')} cu probleme (nu se trimit)`}
+              {problems.length > 0 && ` · ${problems.length} cu probleme (${problems.length === 1 ? 'nu se trimite' : 'nu se trimit'})`}
             </span>
             <span>
               {sending ? (
