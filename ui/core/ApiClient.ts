@@ -116,6 +116,7 @@ export const ApiClient = {
     path: string,
     parts: Record<string, UploadPart>,
     fields: Record<string, UploadField> = {},
+    signal?: AbortSignal,
   ): Promise<T> {
     const form = new FormData();
     for (const [key, part] of Object.entries(parts)) form.append(key, part);
@@ -127,6 +128,7 @@ export const ApiClient = {
       method: 'POST',
       headers: { Accept: 'application/json', ...sessionHeaders() },
       body: form,
+      ...(signal ? { signal } : {}),
     });
     if (!response.ok) throw await failedAnswer(response);
     const body = await readBody(response);

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../core/ApiError';
 import { formErrorsFromService } from '../../core/formErrorsFromService';
 import { toUnitRow } from './unitRows';
-import { basePayload, EMPTY_UNIT_FORM, UNIT_SERVICE_FIELDS, validateUnit, type UnitFormValues } from './unitForm';
+import { basePayload, EMPTY_UNIT_FORM, placeWordedError, UNIT_SERVICE_FIELDS, validateUnit, type UnitFormValues } from './unitForm';
 
 const rows = [
   toUnitRow({ id: 1, number: '12', staircase: { id: 10, name: 'Scara 1', building: { id: 1, name: 'Bloc A' } } }, '2026-12-15'),
@@ -35,6 +35,17 @@ describe('unit form', () => {
   it('accepts the same number on another staircase and a clean form', () => {
     expect(validate({ number: '12', staircaseId: '11' })).toEqual({});
     expect(validate({ floor: '-1', rooms: '3', surface: 54.2, shares: '1,5', persons: '0' })).toEqual({});
+  });
+
+  it('words a duplicate number in a building without staircases for the building, also when the service finds it', () => {
+    const houseRows = [toUnitRow({ id: 2, number: '3', building: { id: 7, name: 'Casa 7' }, staircase: { id: 70, name: '' } }, '2026-12-15')];
+    const house = form({ number: '3', buildingId: '7', staircaseId: '' });
+    const scope = { rows: houseRows, editingId: null, buildingName: 'Casa 7', buildingsKnown: true, staircaseNeeded: false };
+    expect(validateUnit(house, 'add', scope)).toEqual({ number: 'Există deja apartamentul 3 în acest bloc.' });
+    expect(validateUnit({ ...house, number: '4' }, 'add', scope)).toEqual({});
+    const refused = new ApiError('Există deja apartamentul 3 pe această scară.', 422, { errors: { number: ['Există deja apartamentul 3 pe această scară.'] } });
+    expect(formErrorsFromService(placeWordedError(refused, house), UNIT_SERVICE_FIELDS)).toEqual({ number: 'Există deja apartamentul 3 în acest bloc.' });
+    expect(placeWordedError(refused, form({}))).toBe(refused);
   });
 
   it('asks for a staircase only where the building has staircases', () => {

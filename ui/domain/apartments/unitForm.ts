@@ -1,7 +1,9 @@
+import { ApiError } from '../../core/ApiError';
+import { isPlainObject } from '../../core/apiRequest';
 import { formatDecimalComma, roundTo } from '../../core/format';
 import { parseDecimal } from '../../core/parseDecimal';
 import type { UnitType } from './apartmentTypes';
-import type { UnitRow } from './unitRows';
+import { DASH, type UnitRow } from './unitRows';
 
 export interface UnitFormValues {
   number: string;
@@ -99,15 +101,36 @@ export interface DuplicateScope {
   buildingName: string | null;
 }
 
+// A building without staircases keeps its units on an unnamed staircase of the service's: that is no staircase.
+const rowStaircase = (row: UnitRow) => (row.staircase === DASH ? null : row.staircaseId);
+
 function isDuplicate(values: UnitFormValues, scope: DuplicateScope): boolean {
   const number = values.number.trim().toLowerCase();
   const staircaseId = values.staircaseId === '' ? null : Number(values.staircaseId);
   return scope.rows.some((row) => {
     if (row.id === scope.editingId || row.number.trim().toLowerCase() !== number) return false;
-    if (staircaseId !== null || row.staircaseId !== null) return row.staircaseId === staircaseId;
+    const other = rowStaircase(row);
+    if (staircaseId !== null || other !== null) return other === staircaseId;
     if (scope.buildingName !== null) return row.building === scope.buildingName;
     return true;
   });
+}
+
+/** A building without staircases has no "scară" to name: the duplicate is in the building. */
+export function duplicateNumberMessage(number: string, onStaircase: boolean): string {
+  return onStaircase ? `Există deja apartamentul ${number} pe această scară.` : `Există deja apartamentul ${number} în acest bloc.`;
+}
+
+const STAIRCASE_WORDING = / pe această scară\./g;
+
+/** The service words every duplicate number for a staircase; a unit without one hears it about its building. */
+export function placeWordedError(error: unknown, values: UnitFormValues): unknown {
+  if (values.staircaseId !== '' || !(error instanceof ApiError)) return error;
+  const reword = (text: unknown) => (typeof text === 'string' ? text.replace(STAIRCASE_WORDING, ' în acest bloc.') : text);
+  const body = isPlainObject(error.body) && isPlainObject(error.body.errors)
+    ? { ...error.body, errors: Object.fromEntries(Object.entries(error.body.errors).map(([field, value]) => [field, Array.isArray(value) ? value.map(reword) : reword(value)])) }
+    : error.body;
+  return new ApiError(String(reword(error.message)), error.status, body);
 }
 
 function integerError(text: string, min: number, max: number, notInteger: string, outside: string): string | undefined {
@@ -127,7 +150,7 @@ export function validateUnit(
   const number = values.number.trim();
   if (number === '') errors.number = 'Scrie numărul apartamentului.';
   else if ([...number].length > NUMBER_MAX) errors.number = 'Numărul nu poate depăși 20 de caractere.';
-  else if (isDuplicate(values, scope)) errors.number = `Există deja apartamentul ${number} pe această scară.`;
+  else if (isDuplicate(values, scope)) errors.number = duplicateNumberMessage(number, values.staircaseId !== '');
 
   if (mode === 'add' && scope.buildingsKnown && values.buildingId === '') errors.building = 'Alege blocul.';
   // Only a building without staircases holds units directly.

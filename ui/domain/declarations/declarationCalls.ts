@@ -1,7 +1,11 @@
 import { ApiClient } from '../../core/ApiClient';
 import { listApartments } from '../apartments/apartmentCalls';
 import { declarationUnits, type DeclarationUnit } from './declarationUnits';
-import type { DeclarationItem, SendCalls } from './importSending';
+import { addResident, listResidents, updateResident } from '../residents/residentCalls';
+import type { DeclarationItem, ResidentCalls, SendCalls } from './importSending';
+import { existingResidents, type ExistingResident } from './residentRows';
+
+const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 export async function loadDeclarationUnits(signal?: AbortSignal): Promise<DeclarationUnit[]> {
   return declarationUnits(await listApartments({ signal }));
@@ -22,8 +26,29 @@ export function sendCallsFor(year: number, month: number): SendCalls {
       return Array.isArray(answer.results) ? answer.results : [];
     },
     single: (item: DeclarationItem) => declarePersons(item.apartmentId, item.persons, { year, month }),
-    wait: (ms: number) => new Promise((resolve) => setTimeout(resolve, ms)),
+    wait,
   };
+}
+
+export const residentCalls: ResidentCalls = {
+  add: (apartmentId, body) => addResident(apartmentId, body),
+  update: (apartmentId, residentId, body) => updateResident(apartmentId, residentId, body),
+  wait,
+};
+
+/** The residents of the apartments an import reaches, four apartments at a time. */
+export async function loadExistingResidents(apartmentIds: number[], today: string, signal?: AbortSignal): Promise<Map<number, ExistingResident[]>> {
+  const result = new Map<number, ExistingResident[]>();
+  let next = 0;
+  const lane = async () => {
+    while (next < apartmentIds.length) {
+      const id = apartmentIds[next] ?? 0;
+      next += 1;
+      result.set(id, existingResidents(await listResidents(id, signal), today));
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(4, apartmentIds.length) }, lane));
+  return result;
 }
 
 export type ImportSource = 'xlsx' | 'csv' | 'pdf' | 'ocr-pdf' | 'ocr-images';

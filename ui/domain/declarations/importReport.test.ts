@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { DeclarationUnit } from './declarationUnits';
-import { adviceFor, maskPersonalCodes, reportRows, REPORT_HEADER } from './importReport';
+import { adviceFor, reportRows, REPORT_HEADER } from './importReport';
 import { importRows, rowResults } from './importRows';
+import { personCandidates, personResults } from './residentRows';
 
 const unit = (id: number, number: string, building: string): DeclarationUnit => ({ id, number, owner: '—', building, staircase: '1', persons: 1, search: '' });
 const UNITS = [unit(1, '12', 'A'), unit(2, '5', 'A'), unit(3, '5', 'B'), unit(4, '7', 'A')];
@@ -30,6 +31,18 @@ describe('error report', () => {
     ]);
   });
 
+  it('adds the residents that failed or were never sent, after the declarations', () => {
+    const persons = personResults(
+      personCandidates([{ apartmentId: 1, people: [{ source: 2, name: 'Pop Ion și Vlad', firstName: '', role: '', since: '', phone: '' }] }], { order: 'last-first', defaultQuality: 'tenant' }, new Map()),
+      new Map(),
+    );
+    const rows = reportRows(results, null, { results: persons, outcomes: new Map([['2:0', { state: 'failed', error: 'Nu ai drepturi (403)' }]]) });
+    expect(rows.filter((row) => row[1] === 'Locatar').map((row) => [row[0], row[2], row[5], row[6], row[8]])).toEqual([
+      ['2', '12', 'Pop Ion', 'Eșuat la trimitere', 'Contul tău nu poate modifica acest apartament. Cere unui administrator.'],
+      ['2', '12', 'Vlad', 'Netrimis: Invalid', 'Corectează valoarea în fișier (sau în tabel) și încearcă din nou.'],
+    ]);
+  });
+
   it.each([
     ['Netrimis: Duplicat în fișier', 'Apare și pe rândul 4.', 'Lasă un singur rând pentru acest apartament.'],
     ['Eșuat la trimitere', 'Nu ai drepturi pentru această acțiune', 'Contul tău nu poate modifica acest apartament. Cere unui administrator.'],
@@ -37,11 +50,5 @@ describe('error report', () => {
     ['Eșuat la trimitere', 'Serviciul nu răspunde', 'Reîncearcă. Dacă se repetă, trimite raportul administratorului aplicației.'],
   ])('%s / %s', (category, reason, advice) => {
     expect(adviceFor(category, reason)).toBe(advice);
-  });
-
-  it('masks only 13-digit codes starting with 1–9 that stand alone', () => {
-    expect(maskPersonalCodes('CNP 2850101123456, tel 0721234567, 28501011234567, 0850101123456')).toBe(
-      'CNP *************, tel 0721234567, 28501011234567, 0850101123456',
-    );
   });
 });

@@ -1,6 +1,8 @@
 import type { ColumnMap } from './personColumns';
 import type { DeclarationUnit } from './declarationUnits';
-import { candidatesFor, parsePersons } from './personMatching';
+import { foldText } from '../../core/text';
+import { candidatesFor, normalizeApartment, normalizePlace, parsePersons } from './personMatching';
+import { cleanName, splitNames } from './residentRows';
 
 export type RowStatus = 'ready' | 'unchanged' | 'blank' | 'notfound' | 'ambiguous' | 'invalid' | 'duplicate' | 'excluded';
 
@@ -20,8 +22,18 @@ export const PROBLEM_STATUSES: ReadonlySet<RowStatus> = new Set(['notfound', 'am
 
 export const MAX_IMPORT_ROWS = 5000;
 
+/** The person cells of one source row, read only when residents are imported. */
+export interface PersonCells {
+  source: number;
+  name: string;
+  firstName: string;
+  role: string;
+  since: string;
+  phone: string;
+}
+
 export interface ImportRow {
-  /** 1-based row number in the file. */
+  /** 1-based row number in the file (the first one of a merged row). */
   source: number;
   apartment: string;
   building: string;
@@ -29,6 +41,10 @@ export interface ImportRow {
   persons: string;
   candidates: number[];
   problem: string | null;
+  /** The rows with a name, each with its person cells. */
+  people: PersonCells[];
+  /** Every source row of a merged row, in file order; empty for a row read alone. */
+  merged: number[];
 }
 
 export interface RowOverride {
@@ -59,9 +75,52 @@ export function importRows(rows: string[][], headerIndex: number, map: ColumnMap
     const name = cell(row, map.name);
     if (!apartment && !building && !staircase && !persons && !name) continue;
     const { ids, problem } = candidatesFor(units, apartment, building, staircase);
-    result.push({ source: index + 1, apartment, building, staircase, persons, candidates: ids, problem });
+    const source = index + 1;
+    const people = name
+      ? [{ source, name, firstName: cell(row, map.firstName), role: cell(row, map.role), since: cell(row, map.since), phone: cell(row, map.phone) }]
+      : [];
+    result.push({ source, apartment, building, staircase, persons, candidates: ids, problem, people, merged: [] });
   }
   return result;
+}
+
+const rowKey = (row: ImportRow) => [normalizeApartment(row.apartment), normalizePlace(row.building), normalizePlace(row.staircase)].join('\u0000');
+/** A persons cell compared by its number when it reads as one ("3" and "3,0" agree). */
+const personsKey = (text: string) => {
+  const parsed = parsePersons(text);
+  return parsed.value !== null ? String(parsed.value) : text.trim();
+};
+/** One person per name however its words are ordered or written. */
+const nameKey = (name: string) => foldText(cleanName(name)).split(/[^a-z0-9]+/).filter(Boolean).sort().join(' ');
+
+/**
+ * Rows of one apartment (same number, building and staircase) become one when they agree on the persons
+ * value, or carry none but names: the persons are then the distinct names. Rows that disagree stay apart, for
+ * the user to choose.
+ */
+export function mergeRows(rows: ImportRow[]): ImportRow[] {
+  const groups = new Map<string, ImportRow[]>();
+  for (const row of rows) {
+    if (normalizeApartment(row.apartment) === '') continue;
+    const key = rowKey(row);
+    groups.set(key, [...(groups.get(key) ?? []), row]);
+  }
+  const into = new Map<ImportRow, ImportRow | null>();
+  for (const group of groups.values()) {
+    if (group.length < 2) continue;
+    const values = new Set(group.map((row) => row.persons).filter((text) => text !== '').map(personsKey));
+    const people = group.flatMap((row) => row.people);
+    if (values.size > 1 || (values.size === 0 && people.length === 0)) continue;
+    const [first] = group as [ImportRow, ...ImportRow[]];
+    const names = new Set(people.flatMap((person) => splitNames(person.name)).map(nameKey).filter(Boolean));
+    const persons = values.size === 1 ? (group.find((row) => row.persons !== '')?.persons ?? '') : String(names.size);
+    into.set(first, { ...first, persons, people, merged: group.map((row) => row.source) });
+    for (const row of group.slice(1)) into.set(row, null);
+  }
+  return rows.flatMap((row) => {
+    const merged = into.get(row);
+    return merged === undefined ? [row] : merged ? [merged] : [];
+  });
 }
 
 /**

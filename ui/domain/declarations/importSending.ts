@@ -92,3 +92,58 @@ export async function sendDeclarations(
   for (const item of items) if (!outcomes.has(item.apartmentId)) outcomes.set(item.apartmentId, { state: 'cancelled' });
   return outcomes;
 }
+
+/** One resident to add (no `residentId`) or to change, with its body. */
+export interface ResidentItem {
+  key: string;
+  apartmentId: number;
+  residentId: number | null;
+  body: Record<string, unknown>;
+}
+
+export interface ResidentCalls {
+  add: (apartmentId: number, body: Record<string, unknown>) => Promise<unknown>;
+  update: (apartmentId: number, residentId: number, body: Record<string, unknown>) => Promise<unknown>;
+  wait: (ms: number) => Promise<void>;
+}
+
+/**
+ * Sends residents apartment by apartment, four apartments at a time and each apartment's persons in order (the
+ * first one added may become the primary contact). Outcomes are keyed by the person's key; after `cancelled()`
+ * the persons not sent count as cancelled.
+ */
+export async function sendResidents(
+  items: ResidentItem[],
+  calls: ResidentCalls,
+  cancelled: () => boolean,
+  onProgress: (outcomes: ReadonlyMap<string, ItemOutcome>) => void = () => undefined,
+): Promise<Map<string, ItemOutcome>> {
+  const outcomes = new Map<string, ItemOutcome>();
+  const byApartment = new Map<number, ResidentItem[]>();
+  for (const item of items) byApartment.set(item.apartmentId, [...(byApartment.get(item.apartmentId) ?? []), item]);
+  const groups = [...byApartment.values()];
+  let next = 0;
+  const lane = async () => {
+    while (next < groups.length && !cancelled()) {
+      const group = groups[next] ?? [];
+      next += 1;
+      for (const item of group) {
+        if (cancelled()) return;
+        try {
+          const { residentId } = item;
+          await withRetries(
+            () => (residentId === null ? calls.add(item.apartmentId, item.body) : calls.update(item.apartmentId, residentId, item.body)),
+            calls.wait,
+          );
+          outcomes.set(item.key, { state: 'done' });
+        } catch (error) {
+          outcomes.set(item.key, { state: 'failed', error: messageOf(error) });
+        }
+        onProgress(outcomes);
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(IN_FLIGHT, groups.length) }, lane));
+  for (const item of items) if (!outcomes.has(item.key)) outcomes.set(item.key, { state: 'cancelled' });
+  return outcomes;
+}

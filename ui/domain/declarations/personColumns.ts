@@ -20,7 +20,8 @@ export function headerRole(text: string): ColumnRole | null {
   const h = normalizeHeader(text);
   if (h === '') return null;
   if (h.startsWith('prenume')) return 'firstName';
-  if (NAME_WORDS.includes(h)) return 'name';
+  // "Nume locatar nou", the wizard's own template column, names people: it is not a persons count.
+  if (NAME_WORDS.includes(h) || h.startsWith('nume')) return 'name';
   if (ROLE_WORDS.includes(h)) return 'role';
   if (SINCE_WORDS.includes(h)) return 'since';
   if (PHONE_WORDS.includes(h)) return 'phone';
@@ -79,6 +80,14 @@ export const MAPPED_ROLES: { role: ColumnRole; label: string }[] = [
   { role: 'building', label: 'Bloc' },
   { role: 'staircase', label: 'Scară' },
   { role: 'name', label: 'Nume' },
+];
+
+/** The columns only the residents need, offered when they are imported. */
+export const RESIDENT_ROLES: { role: ColumnRole; label: string }[] = [
+  { role: 'firstName', label: 'Prenume' },
+  { role: 'role', label: 'Calitate' },
+  { role: 'since', label: 'Data mutării' },
+  { role: 'phone', label: 'Telefon' },
 ];
 
 export interface Choice {

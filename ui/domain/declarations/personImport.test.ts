@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { ApiError } from '../../core/ApiError';
 import type { DeclarationUnit } from './declarationUnits';
-import { rowResults, importRows, matchesFilter, statusFilters, type RowOverride } from './importRows';
+import { rowResults, importRows, matchesFilter, mergeRows, statusFilters, type RowOverride } from './importRows';
 import { columnChoices, columnLetter, findHeader, headerRole, headerRowChoices, mapColumns, remapColumn } from './personColumns';
 import { candidatesFor, normalizeApartment, parsePersons } from './personMatching';
-import { sendDeclarations, type SendCalls } from './importSending';
+import { sendDeclarations, sendResidents, type ResidentCalls, type SendCalls } from './importSending';
 
 const unit = (id: number, number: string, building: string, staircase: string, persons = 0): DeclarationUnit => ({
   id,
@@ -21,6 +21,8 @@ describe('columns', () => {
   it.each([
     ['Prenume', 'firstName'],
     ['Nume și prenume', 'name'],
+    ['Nume locatar nou', 'name'],
+    ['Număr apartament', 'apartment'],
     ['Nr. persoane', 'persons'],
     ['Locatari', 'persons'],
     ['Bl.', 'building'],
@@ -229,5 +231,62 @@ describe('sendDeclarations', () => {
     );
     expect(outcomes.get(1)).toEqual({ state: 'failed', error: 'Nu ai drept' });
     expect(states(outcomes)).toContain('cancelled');
+  });
+});
+
+describe('merging the rows of one apartment when residents are imported', () => {
+  const map = { apartment: 0, building: 1, persons: 2, name: 3 };
+  const merged = (lines: string[][]) =>
+    mergeRows(importRows([['Ap', 'Bloc', 'Pers', 'Nume'], ...lines], 0, map, UNITS)).map((row) => [row.source, row.persons, row.merged, row.people.length]);
+
+  it.each([
+    ['one common value', [['12', '', '3', 'Pop Ion'], ['Ap. 12', '', '3,0', 'Pop Ana'], ['7', '', '1', '']], [[2, '3', [2, 3], 2], [4, '1', [], 0]]],
+    ['no value, names counted once each', [['5', 'B', '', 'Pop Ion și Pop Ana'], ['5', 'Bl. B', '', 'Ana Pop'], ['5', 'A', '', 'Dan Vlad']], [[2, '2', [2, 3], 2], [4, '', [], 1]]],
+    ['values that differ stay apart', [['12', '', '3', 'Pop Ion'], ['12', '', '4', 'Pop Ana']], [[2, '3', [], 1], [3, '4', [], 1]]],
+    ['no value and no name stay apart', [['12', '', '', ''], ['12', 'A', '', '']], [[2, '', [], 0], [3, '', [], 0]]],
+  ])('%s', (_, lines, expected) => {
+    expect(merged(lines)).toEqual(expected);
+  });
+});
+
+describe('sendResidents', () => {
+  const item = (key: string, apartmentId: number, residentId: number | null = null) => ({ key, apartmentId, residentId, body: { key } });
+
+  it('keeps each apartment in order, updates existing persons, retries 429 and fails the rest by key', async () => {
+    const calls: string[] = [];
+    let slowed = false;
+    const residentCalls: ResidentCalls = {
+      add: async (apartment, body) => {
+        calls.push(`add ${apartment} ${String(body.key)}`);
+        if (body.key === 'b' && !slowed) {
+          slowed = true;
+          throw new ApiError('slow down', 429);
+        }
+        if (body.key === 'd') throw new ApiError('Scrie prenumele.', 422);
+      },
+      update: async (apartment, resident) => {
+        calls.push(`update ${apartment} ${resident}`);
+      },
+      wait: async () => undefined,
+    };
+    const outcomes = await sendResidents([item('a', 1), item('b', 1), item('c', 2, 40), item('d', 3)], residentCalls, () => false);
+    expect(calls.filter((call) => call.includes(' 1 '))).toEqual(['add 1 a', 'add 1 b', 'add 1 b']);
+    expect(calls).toContain('update 2 40');
+    expect(Object.fromEntries(outcomes)).toEqual({
+      a: { state: 'done' },
+      b: { state: 'done' },
+      c: { state: 'done' },
+      d: { state: 'failed', error: 'Scrie prenumele.' },
+    });
+  });
+
+  it('counts the persons a cancel left unsent', async () => {
+    let stop = false;
+    const outcomes = await sendResidents(
+      [item('a', 1), item('b', 1)],
+      { add: async () => void (stop = true), update: async () => undefined, wait: async () => undefined },
+      () => stop,
+    );
+    expect(Object.fromEntries(outcomes)).toEqual({ a: { state: 'done' }, b: { state: 'cancelled' } });
   });
 });

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
+  personCandidates,
   parsePhone,
   parseSince,
   personName,
@@ -69,6 +70,9 @@ describe('role, date and phone', () => {
 
 describe('persons to add', () => {
   const person = (apartmentId: number | null, text: string, role: PersonCandidate['role'] = null, excluded = false): PersonCandidate => ({
+    key: text,
+    source: 2,
+    text,
     apartmentId,
     name: personName(text, 'last-first'),
     role,
@@ -113,5 +117,34 @@ describe('persons to add', () => {
     expect(results[2]?.message).toBe('Figura ca plecat(ă); se adaugă din nou ca locatar nou.');
     const added = results[3];
     expect(added && residentBody(added)).toEqual({ first_name: 'Ilie', last_name: 'Stan', quality: 'tenant', is_owner: false, is_primary_contact: true });
+  });
+});
+
+describe('persons read from the rows', () => {
+  const cells = (source: number, name: string, extra: Partial<{ firstName: string; role: string; since: string; phone: string }> = {}) => ({
+    source,
+    name,
+    firstName: '',
+    role: '',
+    since: '',
+    phone: '',
+    ...extra,
+  });
+
+  it('splits every name cell, takes each row\'s own role, date and phone, and applies the user\'s choices', () => {
+    const people = personCandidates(
+      [
+        { apartmentId: 1, people: [cells(2, 'Popescu Ion și Popescu Ana', { role: 'proprietar', phone: '0721 234 567' }), cells(3, 'Ionescu', { firstName: 'Maria', since: '1.2.2024' })] },
+        { apartmentId: null, people: [cells(4, 'Dan Vlad')] },
+      ],
+      { order: 'last-first', defaultQuality: 'tenant' },
+      new Map([['2:1', { role: 'family_member' as const, excluded: true }]]),
+    );
+    expect(people.map((p) => [p.key, p.apartmentId, p.name.last, p.name.first, p.role, p.excluded, p.since.date, p.phone])).toEqual([
+      ['2:0', 1, 'Popescu', 'Ion', 'owner', false, null, '0721234567'],
+      ['2:1', 1, 'Popescu', 'Ana', 'family_member', true, null, '0721234567'],
+      ['3:0', 1, 'Ionescu', 'Maria', null, false, '2024-02-01', null],
+      ['4:0', null, 'Dan', 'Vlad', null, false, null, null],
+    ]);
   });
 });

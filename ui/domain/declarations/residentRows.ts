@@ -109,13 +109,20 @@ export function samePerson(a: string, b: string): boolean {
 export interface ExistingResident {
   id: number;
   name: string;
-  quality: Quality;
+  /** As the service keeps it; it may hold a quality the import never sets ("other"). */
+  quality: string;
   isOwner: boolean;
   /** Moved out on or before today. */
   moved: boolean;
 }
 
 export interface PersonCandidate {
+  /** Which person of which row: "{source row}:{place in the cell}". */
+  key: string;
+  /** The row the person was read from. */
+  source: number;
+  /** The name as written. */
+  text: string;
   apartmentId: number | null;
   name: PersonName;
   /** The quality the role cell named, if any. */
@@ -184,4 +191,64 @@ export function residentBody(result: PersonResult): Record<string, unknown> {
     ...(candidate.since.date ? { move_in_date: candidate.since.date } : {}),
     ...(candidate.phone ? { phone: candidate.phone } : {}),
   };
+}
+
+/** What the user changed on one person of the review. */
+export interface PersonOverride {
+  role?: Quality;
+  excluded?: boolean;
+}
+
+export interface PersonOptions {
+  order: NameOrder;
+  defaultQuality: Quality;
+}
+
+/** The person cells of a row with the apartment its declaration reached (null when none). */
+export interface RowPeople {
+  apartmentId: number | null;
+  people: { source: number; name: string; firstName: string; role: string; since: string; phone: string }[];
+}
+
+/** Every person named by the rows, in file order, with the user's role and exclusion applied. */
+export function personCandidates(rows: RowPeople[], options: PersonOptions, overrides: ReadonlyMap<string, PersonOverride>): PersonCandidate[] {
+  return rows.flatMap((row) =>
+    row.people.flatMap((cells) => {
+      const names = splitNames(cells.name);
+      return names.map((text, index): PersonCandidate => {
+        const key = `${cells.source}:${index}`;
+        const override = overrides.get(key) ?? {};
+        return {
+          key,
+          source: cells.source,
+          text,
+          apartmentId: row.apartmentId,
+          name: personName(text, options.order, names.length === 1 ? cells.firstName : ''),
+          role: override.role ?? roleQuality(cells.role),
+          defaultQuality: options.defaultQuality,
+          since: parseSince(cells.since),
+          phone: parsePhone(cells.phone),
+          excluded: override.excluded === true,
+        };
+      });
+    }),
+  );
+}
+
+/** Not sent, and counted among the problems. */
+export const PERSON_PROBLEMS: ReadonlySet<PersonStatus> = new Set(['invalid', 'duplicate', 'noapartment']);
+
+/** The body that changes an existing resident's quality. */
+export function qualityBody(result: PersonResult): Record<string, unknown> {
+  return { quality: result.quality, is_owner: result.quality === 'owner' };
+}
+
+/** The residents of an apartment as the matching needs them; rejected requests are no residents. */
+export function existingResidents(
+  list: { id: number; name: string; quality: string; isOwner: boolean; moveOut: string; status: string }[],
+  today: string,
+): ExistingResident[] {
+  return list
+    .filter((resident) => resident.status !== 'rejected')
+    .map((resident) => ({ id: resident.id, name: resident.name, quality: resident.quality, isOwner: resident.isOwner, moved: resident.moveOut !== '' && resident.moveOut <= today }));
 }

@@ -149,6 +149,44 @@ const screens: Screen[] = [
     },
   },
   {
+    name: 'person-import-mapping',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      const csv = 'Apartament;Observații\r\n1;3 persoane\r\n2;2 persoane\r\n';
+      await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'persoane.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
+      await page.getByText('Alege coloana cu apartamentul și pe cea cu numărul de persoane.').waitFor();
+    },
+  },
+  {
+    name: 'person-import-residents',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      await page.getByText('Importă și locatarii').click();
+      const csv = 'Apartament;Bloc;Nr. persoane;Nume locatar nou;Calitate\r\n1;;2;Popescu Ion;proprietar\r\n1;;2;Popescu Ana Maria;\r\n3;;;Ionescu\r\n';
+      await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'locatari.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
+      await page.getByRole('radio', { name: /^Locatari noi \(\d+\)$/ }).click();
+      await page.getByRole('table', { name: 'Locatari noi' }).waitFor();
+    },
+  },
+  {
+    name: 'person-import-scan',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      const photo = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==', 'base64');
+      await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'poza.png', mimeType: 'image/png', buffer: photo });
+      await page.getByRole('button', { name: 'Completează manual în tabel' }).waitFor();
+    },
+  },
+  {
     name: 'provider-invoices',
     route: '/admin/providers',
     account: 'demo.presedinte',

@@ -32,6 +32,7 @@ import {
   UNIT_SERVICE_FIELDS,
   editValues,
   isDirty,
+  placeWordedError,
   validateUnit,
   type UnitFormField,
   type UnitFormValues,
@@ -167,7 +168,7 @@ export function Apartments() {
     save: async (values, { mode, initial }) => {
       const number = values.number.trim();
       if (mode === 'add') {
-        const result = await resource.write(() => createUnit(values, today));
+        const result = await resource.write(() => createUnit(values, today).catch((error: unknown) => Promise.reject(placeWordedError(error, values))));
         await refreshUnit(result.id);
         setOpenId(result.id);
         setResidentsFirst(result.failed.includes('proprietarul') ? result.id : null);
@@ -179,7 +180,7 @@ export function Apartments() {
         };
       }
       if (openId !== null) {
-        await resource.write(() => saveUnit(openId, values, initial.persons));
+        await resource.write(() => saveUnit(openId, values, initial.persons).catch((error: unknown) => Promise.reject(placeWordedError(error, values))));
         await refreshUnit(openId);
         refreshSummary();
       }

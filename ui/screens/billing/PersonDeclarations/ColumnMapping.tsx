@@ -1,20 +1,22 @@
 import { Field } from '../../../kit/Field';
 import { InlineError } from '../../../kit/InlineError';
 import { Select } from '../../../kit/Select';
-import { columnChoices, headerRowChoices, mapColumns, MAPPED_ROLES, remapColumn, type ColumnMap } from '../../../domain/declarations/personColumns';
+import { columnChoices, headerRowChoices, mapColumns, MAPPED_ROLES, remapColumn, RESIDENT_ROLES, type ColumnMap } from '../../../domain/declarations/personColumns';
 
 export type ColumnMappingProps = {
   rows: string[][];
   headerIndex: number;
   map: ColumnMap;
   disabled?: boolean;
+  /** Residents are imported: their own columns can be pointed at too. */
+  withResidents?: boolean;
   onChange: (headerIndex: number, map: ColumnMap) => void;
 };
 
 const NO_COLUMN = -1;
 
 /** Which row is the header and which column holds what; another header row starts from its own recognition. */
-export function ColumnMapping({ rows, headerIndex, map, disabled, onChange }: ColumnMappingProps) {
+export function ColumnMapping({ rows, headerIndex, map, disabled, withResidents, onChange }: ColumnMappingProps) {
   const columns = [{ value: NO_COLUMN, label: '—' }, ...columnChoices(rows, headerIndex)];
   const missing = map.apartment === undefined || map.persons === undefined;
   return (
@@ -31,7 +33,7 @@ export function ColumnMapping({ rows, headerIndex, map, disabled, onChange }: Co
           }}
         />
       </Field>
-      {MAPPED_ROLES.map(({ role, label }) => (
+      {(withResidents ? [...MAPPED_ROLES, ...RESIDENT_ROLES] : MAPPED_ROLES).map(({ role, label }) => (
         <Field key={role} label={label}>
           <Select
             size="sm"

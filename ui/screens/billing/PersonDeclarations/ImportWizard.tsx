@@ -1,24 +1,40 @@
-import { useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { Badge } from '../../../kit/Badge';
 import { Button } from '../../../kit/Button';
+import { Checkbox } from '../../../kit/Checkbox';
 import { Field } from '../../../kit/Field';
 import { InlineError } from '../../../kit/InlineError';
 import { Input } from '../../../kit/Input';
 import { ProgressBar } from '../../../kit/ProgressBar';
 import { Select } from '../../../kit/Select';
+import { Segmented } from '../../../kit/Segmented';
 import { Sheet } from '../../../kit/Sheet';
 import { toast } from '../../../kit/toast';
 import { handOffPdf } from '../../../core/handOffPdf';
 import { MONTH_NAMES, periodLabel } from '../../../core/dates';
-import { recordImport, sendCallsFor } from '../../../domain/declarations/declarationCalls';
+import { countLabel } from '../../../core/plural';
+import { loadExistingResidents, recordImport, residentCalls, sendCallsFor } from '../../../domain/declarations/declarationCalls';
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
 import { reportFile, reportRows } from '../../../domain/declarations/importReport';
-import { importRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
-import { sendDeclarations, type ItemOutcome } from '../../../domain/declarations/importSending';
-import { readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
+import { importRows, mergeRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
+import { sendDeclarations, sendResidents, type ItemOutcome, type ResidentItem } from '../../../domain/declarations/importSending';
+import { columnsMissing, readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
+import { maskPersonalCodes } from '../../../domain/declarations/personalCodes';
 import type { ColumnMap } from '../../../domain/declarations/personColumns';
+import {
+  personCandidates,
+  personResults,
+  qualityBody,
+  QUALITY_LABELS,
+  residentBody,
+  type ExistingResident,
+  type NameOrder,
+  type PersonOverride,
+  type Quality,
+} from '../../../domain/declarations/residentRows';
 import { ColumnMapping } from './ColumnMapping';
 import { ImportHistory } from './ImportHistory';
+import { ReviewResidents } from './ReviewResidents';
 import { ReviewRows } from './ReviewRows';
 
 export type ImportWizardProps = {
@@ -42,46 +58,117 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   const [sending, setSending] = useState(false);
   // The run's size is fixed when it starts: the reload after it makes the sent rows "unchanged".
   const [sent, setSent] = useState(0);
+  const [withResidents, setWithResidents] = useState(false);
+  const [nameOrder, setNameOrder] = useState<NameOrder>('last-first');
+  const [defaultQuality, setDefaultQuality] = useState<Quality>('tenant');
+  const [personOverrides, setPersonOverrides] = useState<Map<string, PersonOverride>>(new Map());
+  const [view, setView] = useState<'declarations' | 'residents'>('declarations');
+  const [existing, setExisting] = useState<{ key: string; data: Map<number, ExistingResident[]> | null; error: string | null } | null>(null);
+  const [personOutcomes, setPersonOutcomes] = useState<ReadonlyMap<string, ItemOutcome> | null>(null);
+  const [sentResidents, setSentResidents] = useState(0);
+  const [reloadResidents, setReloadResidents] = useState(0);
   const cancelRef = useRef(false);
+  const recognitionRef = useRef<AbortController | null>(null);
+  const [recognisingSince, setRecognisingSince] = useState<number | null>(null);
+  const [clock, setClock] = useState(() => Date.now());
+  useEffect(() => {
+    if (recognisingSince === null) return;
+    const timer = window.setInterval(() => setClock(Date.now()), 1000);
+    return () => window.clearInterval(timer);
+  }, [recognisingSince]);
+  // Closing the wizard stops a recognition still under way.
+  useEffect(() => () => recognitionRef.current?.abort(), []);
+  const elapsed = recognisingSince === null ? 0 : Math.max(0, Math.floor((clock - recognisingSince) / 1000));
 
   const byId = useMemo(() => new Map(units.map((u) => [u.id, u])), [units]);
-  const rows = useMemo(() => (table ? importRows(table.rows, table.headerIndex, table.map, units) : []), [table, units]);
+  // Without the apartment or the persons column there is nothing to read yet: the mapping step asks for it.
+  const rows = useMemo(() => {
+    if (!table || columnsMissing(table.map)) return [];
+    const read = importRows(table.rows, table.headerIndex, table.map, units);
+    // Residents come one per row in many lists, and a scan reads one apartment in pieces: such rows make one declaration.
+    return withResidents || table.source === 'ocr-pdf' || table.source === 'ocr-images' ? mergeRows(read) : read;
+  }, [table, units, withResidents]);
   const currentMonth = year === now.getFullYear() && month === now.getMonth() + 1;
   const results = rowResults(rows, overrides, byId, currentMonth);
   const ready = results.filter((r) => r.status === 'ready');
   const problems = results.filter((r) => PROBLEM_STATUSES.has(r.status));
 
-  const choose = async (files: FileList | null) => {
-    const file = files?.[0];
+  // The residents already there decide who is new; they are read for the apartments the named rows reach.
+  const reached = [...new Set(results.flatMap((r) => (r.row.people.length > 0 && r.apartmentId !== null ? [r.apartmentId] : [])))].sort((a, b) => a - b);
+  const reachedKey = withResidents ? reached.join(',') : '';
+  useEffect(() => {
+    if (reachedKey === '') return;
+    const controller = new AbortController();
+    const ids = reachedKey.split(',').map(Number);
+    loadExistingResidents(ids, new Date().toISOString().slice(0, 10), controller.signal).then(
+      (data) => setExisting({ key: reachedKey, data, error: null }),
+      (error: unknown) => {
+        if (!controller.signal.aborted) setExisting({ key: reachedKey, data: null, error: error instanceof Error ? error.message : String(error) });
+      },
+    );
+    return () => controller.abort();
+  }, [reachedKey, reloadResidents]);
+  const residentsKnown = existing !== null && existing.key === reachedKey && existing.data !== null;
+  const residentsLoading = withResidents && reachedKey !== '' && existing?.key !== reachedKey;
+  const persons =
+    withResidents && (reachedKey === '' || residentsKnown)
+      ? personResults(personCandidates(results.map((r) => ({ apartmentId: r.apartmentId, people: r.row.people })), { order: nameOrder, defaultQuality }, personOverrides), existing?.data ?? new Map())
+      : [];
+  const toAdd = persons.filter((p) => p.status === 'add');
+  const toUpdate = persons.filter((p) => p.status === 'update');
+  const residentItems: ResidentItem[] = [...toAdd, ...toUpdate].flatMap((p) =>
+    p.candidate.apartmentId === null
+      ? []
+      : [{ key: p.candidate.key, apartmentId: p.candidate.apartmentId, residentId: p.residentId, body: p.status === 'add' ? residentBody(p) : qualityBody(p) }],
+  );
+  const changes = ready.length + residentItems.length;
+
+  const choose = async (chosen: File[]) => {
+    const [file] = chosen;
     setProblem(null);
     if (!file) {
       setProblem({ message: 'Nu ai ales niciun fișier.', manual: false });
       return;
     }
+    const controller = new AbortController();
+    recognitionRef.current = controller;
     setReading(true);
     try {
-      setTable({ ...(await readImportSource(file)), fileName: file.name });
+      const read = await readImportSource(chosen, { signal: controller.signal, onRecognising: () => setRecognisingSince(Date.now()) });
+      setTable({ ...read, fileName: read.source === 'ocr-images' ? `${file.name.replace(/\.[^.]*$/, '')}.pdf` : file.name });
       setOverrides(new Map());
+      setPersonOverrides(new Map());
       setFilter('all');
+      setView('declarations');
       setOutcomes(null);
+      setPersonOutcomes(null);
     } catch (error) {
+      // A stop the user asked for is no failure: the wizard simply waits for another file.
+      if (error instanceof SourceProblem && error.cancelled) return;
       if (error instanceof SourceProblem) setProblem({ message: error.message, manual: error.manual });
-      else setProblem({ message: error instanceof Error ? error.message : String(error), manual: false });
+      else setProblem({ message: maskPersonalCodes(error instanceof Error ? error.message : String(error)), manual: false });
     } finally {
+      recognitionRef.current = null;
       setReading(false);
+      setRecognisingSince(null);
     }
   };
 
   const override = (source: number, change: RowOverride) => setOverrides(new Map(overrides).set(source, { ...overrides.get(source), ...change }));
+  const overridePerson = (key: string, change: PersonOverride) =>
+    setPersonOverrides(new Map(personOverrides).set(key, { ...personOverrides.get(key), ...change }));
 
   // Another header row means other rows: corrections typed against the old ones no longer apply.
   const remap = (headerIndex: number, map: ColumnMap) => {
     if (!table) return;
-    if (headerIndex !== table.headerIndex) setOverrides(new Map());
+    if (headerIndex !== table.headerIndex) {
+      setOverrides(new Map());
+      setPersonOverrides(new Map());
+    }
     setTable({ ...table, headerIndex, map });
   };
 
-  const report = reportRows(results, outcomes);
+  const report = reportRows(results, outcomes, withResidents ? { results: persons, outcomes: personOutcomes } : undefined);
   const saveReport = async () => {
     const file = reportFile(report);
     try {
@@ -102,19 +189,34 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
     cancelRef.current = false;
     setSending(true);
     const items = ready.flatMap((r) => (r.apartmentId !== null && r.value !== null ? [{ apartmentId: r.apartmentId, persons: r.value }] : []));
+    // Only what the review showed is sent: the persons are fixed with the declarations, before any reload.
+    const people = withResidents ? residentItems : [];
+    const adding = new Set(toAdd.map((p) => p.candidate.key));
     setSent(items.length);
+    setSentResidents(people.length);
+    setPersonOutcomes(withResidents ? new Map() : null);
     const done = await sendDeclarations(items, sendCallsFor(year, month), () => cancelRef.current, (progress) => setOutcomes(new Map(progress)));
     setOutcomes(done);
+    const residentsDone = await sendResidents(people, residentCalls, () => cancelRef.current, (progress) => setPersonOutcomes(new Map(progress)));
+    if (withResidents) setPersonOutcomes(residentsDone);
     setSending(false);
-    const failed = [...done.values()].filter((o) => o.state === 'failed').length;
-    const applied = [...done.values()].filter((o) => o.state === 'done').length;
-    await recordImport({ source: table.source, file_name: table.fileName, year, month, rows: rows.length, applied, failed, residents_added: 0 });
+    const all = [...done.values(), ...residentsDone.values()];
+    const failed = all.filter((o) => o.state === 'failed').length;
+    const applied = all.filter((o) => o.state === 'done').length;
+    const added = [...residentsDone].filter(([key, o]) => o.state === 'done' && adding.has(key)).length;
+    await recordImport({ source: table.source, file_name: table.fileName, year, month, rows: rows.length, applied, failed, residents_added: added });
     onApplied();
   };
 
-  const counts = outcomes ? [...outcomes.values()].reduce((acc, o) => ({ ...acc, [o.state]: (acc[o.state] ?? 0) + 1 }), {} as Record<string, number>) : {};
+  const counts = outcomes
+    ? [...outcomes.values(), ...(personOutcomes?.values() ?? [])].reduce((acc, o) => ({ ...acc, [o.state]: (acc[o.state] ?? 0) + 1 }), {} as Record<string, number>)
+    : {};
   const finished = outcomes !== null && !sending;
-  const allApplied = finished && (counts.done ?? 0) === sent;
+  const operations = sent + sentResidents;
+  const allApplied = finished && (counts.done ?? 0) === operations;
+  const pendingText = withResidents
+    ? `${countLabel(ready.length, 'declarație', 'declarații')} și ${countLabel(residentItems.length, 'locatar', 'locatari')} de trimis`
+    : `${countLabel(ready.length, 'declarație', 'declarații')} de trimis`;
 
   return (
     <Sheet
@@ -127,8 +229,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
         table && !finished ? (
           <div className="import-wizard__footer">
             <span>
-              {ready.length > 0 ? `${ready.length} declarații de trimis` : 'Nimic de trimis încă'}
-              {problems.length > 0 && ` · ${problems.length} cu probleme (nu se trimit)`}
+              {changes > 0 ? pendingText : 'Nimic de trimis încă'}
+              {problems.length > 0 && ` · ${problems.length} cu probleme (${problems.length === 1 ? 'nu se trimite' : 'nu se trimit'})`}
             </span>
             <span>
               {sending ? (
@@ -143,8 +245,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                   </Button>
                 </>
               )}{' '}
-              <Button variant="primary" disabled={ready.length === 0 || sending} loading={sending} onClick={() => void send()}>
-                {ready.length === 1 ? 'Aplică 1 modificare' : `Aplică ${ready.length} modificări`}
+              <Button variant="primary" disabled={changes === 0 || sending || residentsLoading} loading={sending} onClick={() => void send()}>
+                {`Aplică ${countLabel(changes, 'modificare', 'modificări')}`}
               </Button>
             </span>
           </div>
@@ -156,7 +258,16 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
         )
       }
     >
-      <div className="import-wizard">
+      <div
+        className="import-wizard"
+        onPaste={(event) => {
+          // A photo pasted from the clipboard is read like a chosen one.
+          const pasted = [...event.clipboardData.files].filter((file) => file.type.startsWith('image/'));
+          if (table || reading || pasted.length === 0) return;
+          event.preventDefault();
+          void choose(pasted);
+        }}
+      >
         <div className="import-wizard__period">
           <Field label="Luna">
             <Select options={MONTH_NAMES.map((name, i) => ({ value: i + 1, label: name }))} value={month} onChange={(v) => setMonth(Number(v))} disabled={sending || finished} />
@@ -165,14 +276,50 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             <Input numeric value={String(year)} onChange={(e) => setYear(Number(e.target.value) || year)} disabled={sending || finished} />
           </Field>
         </div>
+        <div className="import-wizard__options">
+          <Checkbox
+            checked={withResidents}
+            disabled={sending || finished}
+            label="Importă și locatarii"
+            hint="Opțional. Dacă lista are și nume, propune persoane noi pentru fiecare apartament; le verifici și abia apoi se adaugă. CNP-ul nu se citește niciodată."
+            onChange={(checked) => {
+              setWithResidents(checked);
+              if (!checked) setView('declarations');
+            }}
+          />
+          {withResidents && (
+            <div className="import-wizard__period">
+              <Field label="Ordinea numelui în listă" hint="Când numele e într-o singură coloană.">
+                <Select
+                  options={[
+                    { value: 'last-first', label: 'Nume Prenume (Popescu Ion)' },
+                    { value: 'first-last', label: 'Prenume Nume (Ion Popescu)' },
+                  ]}
+                  value={nameOrder}
+                  disabled={sending || finished}
+                  onChange={(value) => setNameOrder(value as NameOrder)}
+                />
+              </Field>
+              <Field label="Calitatea când lipsește" hint="Se poate schimba pe fiecare rând.">
+                <Select
+                  options={(Object.keys(QUALITY_LABELS) as Quality[]).map((value) => ({ value, label: QUALITY_LABELS[value] }))}
+                  value={defaultQuality}
+                  disabled={sending || finished}
+                  onChange={(value) => setDefaultQuality(value as Quality)}
+                />
+              </Field>
+            </div>
+          )}
+        </div>
         {!table && (
           <Field label="Fișierul" hint="Trage aici fișierul sau pozele, apasă pentru a le alege sau lipește o poză (Cmd+V)">
             <input
               type="file"
               aria-label="Fișierul cu persoane"
               accept=".xlsx,.csv,.txt,.tsv,.pdf,.xls,image/*"
+              multiple
               disabled={reading}
-              onChange={(event) => void choose(event.target.files)}
+              onChange={(event) => void choose([...(event.target.files ?? [])])}
             />
           </Field>
         )}
@@ -184,7 +331,18 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             {showHistory && <ImportHistory />}
           </div>
         )}
-        {reading && <ProgressBar indeterminate value={0} label="Se citește fișierul…" />}
+        {reading &&
+          (recognisingSince === null ? (
+            <ProgressBar indeterminate value={0} label="Se citește fișierul…" />
+          ) : (
+            <div className="import-wizard__recognising">
+              <span role="status">{`Se citește documentul scanat… ${elapsed} s`}</span>
+              <ProgressBar indeterminate value={0} label="Citirea documentului scanat" />
+              <Button size="sm" variant="ghost" onClick={() => recognitionRef.current?.abort()}>
+                Anulează
+              </Button>
+            </div>
+          ))}
         {problem && (
           <>
             <InlineError>{problem.message}</InlineError>
@@ -198,36 +356,82 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             <p className="import-wizard__message">
               {table.label} · rândul {table.headerIndex + 1} este capul de tabel
             </p>
-            {!finished && <ColumnMapping rows={table.rows} headerIndex={table.headerIndex} map={table.map} disabled={sending} onChange={remap} />}
-            <div className="import-wizard__figures">
-              <Badge tone="neutral">{`${rows.length} rânduri`}</Badge>
-              <Badge tone="ok">{`${ready.length} gata`}</Badge>
-              <Badge tone="neutral">{`${results.filter((r) => r.status === 'unchanged' || r.status === 'blank').length} excluse`}</Badge>
-              <Badge tone={problems.length > 0 ? 'warn' : 'neutral'}>{`${problems.length} de confirmat`}</Badge>
-            </div>
-            {outcomes && (
-              <div>
-                <strong>Progresul trimiterii</strong>
-                <ProgressBar value={sent === 0 ? 1 : ((counts.done ?? 0) + (counts.failed ?? 0)) / sent} />
-                <p className="import-wizard__message">
-                  {`${counts.done ?? 0} aplicate · ${counts.failed ?? 0} eșuate · ${counts.cancelled ?? 0} anulate`}
-                </p>
-                {allApplied && (
-                  <p role="status">{`Toate cele ${sent} operații au fost aplicate pentru ${periodLabel(year, month)}. Lista din ecran a fost reîncărcată.`}</p>
-                )}
-              </div>
+            {!finished && (
+              <ColumnMapping rows={table.rows} headerIndex={table.headerIndex} map={table.map} disabled={sending} withResidents={withResidents} onChange={remap} />
             )}
-            <ReviewRows
-              results={results}
-              units={units}
-              byId={byId}
-              overrides={overrides}
-              outcomes={outcomes}
-              filter={filter}
-              finished={finished}
-              onFilter={setFilter}
-              onOverride={override}
-            />
+            {!columnsMissing(table.map) && (
+              <>
+                <div className="import-wizard__figures">
+                  <Badge tone="neutral">{countLabel(rows.length, 'rând', 'rânduri')}</Badge>
+                  <Badge tone="ok">{`${ready.length} gata`}</Badge>
+                  <Badge tone="neutral">{countLabel(results.filter((r) => r.status === 'unchanged' || r.status === 'blank').length, 'exclus', 'excluse')}</Badge>
+                  <Badge tone={problems.length > 0 ? 'warn' : 'neutral'}>{`${problems.length} de confirmat`}</Badge>
+                </div>
+                {withResidents && (
+                  <div className="import-wizard__residents-figure">
+                    <Badge tone="info">{`Locatari noi: ${toAdd.length}`}</Badge>
+                    <span className="import-wizard__message">
+                      {`${countLabel(toUpdate.length, 'actualizat', 'actualizați')} · ${countLabel(persons.filter((p) => p.status === 'unchanged').length, 'neschimbat', 'neschimbați')}`}
+                    </span>
+                  </div>
+                )}
+                {outcomes && (
+                  <div>
+                    <strong>Progresul trimiterii</strong>
+                    <ProgressBar value={operations === 0 ? 100 : (100 * ((counts.done ?? 0) + (counts.failed ?? 0))) / operations} />
+                    <p className="import-wizard__message">
+                      {`${countLabel(counts.done ?? 0, 'aplicată', 'aplicate')} · ${countLabel(counts.failed ?? 0, 'eșuată', 'eșuate')} · ${countLabel(counts.cancelled ?? 0, 'anulată', 'anulate')}`}
+                    </p>
+                    {allApplied && (
+                      <p role="status">{allAppliedText(operations, periodLabel(year, month))}</p>
+                    )}
+                  </div>
+                )}
+                {withResidents && (
+                  <Segmented<'declarations' | 'residents'>
+                    size="sm"
+                    ariaLabel="Ce arată tabelul"
+                    options={[
+                      { value: 'declarations', label: `Declarații (${results.length})` },
+                      { value: 'residents', label: `Locatari noi (${toAdd.length})` },
+                    ]}
+                    value={view}
+                    onChange={setView}
+                  />
+                )}
+                {withResidents && view === 'residents' ? (
+                  residentsLoading ? (
+                    <ProgressBar indeterminate value={0} label="Se încarcă locatarii apartamentelor…" />
+                  ) : existing?.error && existing.key === reachedKey ? (
+                    <>
+                      <InlineError>{`Locatarii apartamentelor nu au putut fi încărcați: ${existing.error}`}</InlineError>
+                      <Button size="sm" onClick={() => {
+                          setExisting(null);
+                          setReloadResidents(reloadResidents + 1);
+                        }}>
+                        Reîncearcă
+                      </Button>
+                    </>
+                  ) : persons.length === 0 ? (
+                    <p className="import-wizard__message">Niciun rând nu are un nume. Alege coloana cu numele în capul de tabel.</p>
+                  ) : (
+                    <ReviewResidents persons={persons} byId={byId} outcomes={personOutcomes} finished={finished} onOverride={overridePerson} />
+                  )
+                ) : (
+                  <ReviewRows
+                    results={results}
+                    units={units}
+                    byId={byId}
+                    overrides={overrides}
+                    outcomes={outcomes}
+                    filter={filter}
+                    finished={finished}
+                    onFilter={setFilter}
+                    onOverride={override}
+                  />
+                )}
+              </>
+            )}
           </>
         )}
       </div>
@@ -235,3 +439,9 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   );
 }
 
+
+/** "Toate cele 3 operații…"; a single operation is not "all of" anything. */
+function allAppliedText(count: number, period: string): string {
+  const done = count === 1 ? 'Operația a fost aplicată' : `Toate cele ${countLabel(count, 'operație', 'operații')} au fost aplicate`;
+  return `${done} pentru ${period}. Lista din ecran a fost reîncărcată.`;
+}

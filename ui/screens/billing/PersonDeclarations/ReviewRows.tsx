@@ -7,6 +7,7 @@ import type { Tone } from '../../../kit/tone';
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
 import { matchesFilter, statusFilters, STATUS_LABELS, type RowOverride, type RowResult, type StatusFilter } from '../../../domain/declarations/importRows';
 import type { ItemOutcome } from '../../../domain/declarations/importSending';
+import { outcomeText } from './ReviewResidents';
 
 export type ReviewRowsProps = {
   results: RowResult[];
@@ -54,7 +55,7 @@ export function ReviewRows({ results, units, byId, overrides, outcomes, filter, 
               const choices = result.row.candidates.length > 1 ? result.row.candidates : result.status === 'notfound' ? units.map((u) => u.id) : [];
               return (
                 <tr key={source} data-status={result.status}>
-                  <td>{source}</td>
+                  <td>{result.row.merged.length > 0 ? `Rândurile ${result.row.merged.join(', ')}` : source}</td>
                   <td>
                     {choices.length > 0 && !finished ? (
                       <Select
@@ -87,7 +88,7 @@ export function ReviewRows({ results, units, byId, overrides, outcomes, filter, 
                   </td>
                   <td>
                     <Badge tone={STATUS_TONES[result.status] ?? 'warn'}>{STATUS_LABELS[result.status]}</Badge>
-                    <div className="import-wizard__message">{outcomeText(result.apartmentId, outcomes) ?? result.message}</div>
+                    <div className="import-wizard__message">{rowOutcome(result.apartmentId, outcomes) ?? result.message}</div>
                   </td>
                   <td>
                     {!finished && (
@@ -106,10 +107,6 @@ export function ReviewRows({ results, units, byId, overrides, outcomes, filter, 
   );
 }
 
-function outcomeText(apartmentId: number | null, outcomes: ReadonlyMap<number, ItemOutcome> | null): string | null {
-  const outcome = apartmentId === null ? undefined : outcomes?.get(apartmentId);
-  if (!outcome) return null;
-  if (outcome.state === 'done') return 'Aplicat.';
-  if (outcome.state === 'failed') return `Eșuat la trimitere: ${outcome.error}`;
-  return 'Anulat.';
+function rowOutcome(apartmentId: number | null, outcomes: ReadonlyMap<number, ItemOutcome> | null): string | null {
+  return outcomeText(apartmentId === null ? undefined : outcomes?.get(apartmentId));
 }
