@@ -22,7 +22,7 @@ public:
     std::optional<std::string> find(std::int64_t tenant_id, std::string const& key, Stamp stamp) const;
     void store(std::int64_t tenant_id, std::string const& key, Stamp stamp, std::string answer);
 
-    static constexpr std::size_t DEFAULT_BYTE_LIMIT = 16 * 1024 * 1024;
+    static constexpr std::size_t DEFAULT_BYTE_LIMIT = std::size_t { 16 } * 1024 * 1024;
 
 private:
     struct Entry {
