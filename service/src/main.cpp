@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <malloc.h>
 #include <pthread.h>
 #include <thread>
 
@@ -38,6 +39,12 @@ int print_routes(app::ServiceConfig config)
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // An answer is allocated on a worker and freed on the network thread; by default glibc hands the freed top of the
+    // worker's arena back to the system after nearly every request and faults the pages in again for the next (a
+    // third of a list request's time). Keeping a few megabytes per arena is cheap for one local service.
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+#endif
     auto parsed = app::parse_arguments(argc, argv);
     if (std::holds_alternative<app::HelpRequested>(parsed)) {
         std::cout << app::usage_text();

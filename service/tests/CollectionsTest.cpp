@@ -217,5 +217,60 @@ TEST_F(CollectionsTest, RowsInUseCannotBeDeleted)
     EXPECT_EQ(m_client->get("/api/v1/buildings/" + std::to_string(m_building), m_admin).status, 200);
 }
 
+// A list is answered from what was kept until a write reaches the association; what was kept for one caller, query
+// or association is never another's answer.
+TEST_F(CollectionsTest, KeptListAnswersFollowWritesAndStayWithTheirCaller)
+{
+    using Numbers = std::vector<std::string>;
+    auto const list = [this](Headers const& who, std::string const& query = "") {
+        auto const reply = m_client->get("/api/v1/apartments" + query, who);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return numbers(reply);
+    };
+    auto const first = add_apartment(m_tenant, m_stairs, "1");
+    add_apartment(m_tenant, m_stairs, "2", "Ana Marin");
+    EXPECT_EQ(list(m_admin), (Numbers { "1", "2" }));
+
+    auto const created = m_client->post("/api/v1/apartments", apartment("3"), m_admin);
+    ASSERT_EQ(created.status, 201) << created.body;
+    EXPECT_EQ(list(m_admin), (Numbers { "1", "2", "3" }));
+    auto const third = "/api/v1/apartments/" + std::to_string(created.json["data"]["id"].get<std::int64_t>());
+    ASSERT_EQ(m_client->patch(third, { { "number", "4" } }, m_admin).status, 200);
+    EXPECT_EQ(list(m_admin), (Numbers { "1", "2", "4" }));
+    ASSERT_EQ(m_client->del(third, m_admin).status, 204);
+    EXPECT_EQ(list(m_admin), (Numbers { "1", "2" }));
+    EXPECT_EQ(list(m_admin, "?search=marin"), (Numbers { "2" }));
+    EXPECT_EQ(list(m_admin, "?per_page=1&page=2"), (Numbers { "2" }));
+
+    // A change that reached the file without a request is not seen: the answer really is the kept one.
+    m_app->context().pool.acquire()->exec("UPDATE apartments SET number = '9' WHERE number = '1'");
+    EXPECT_EQ(list(m_admin), (Numbers { "1", "2" }));
+    m_app->context().writes.bump(m_tenant);
+    EXPECT_EQ(list(m_admin), (Numbers { "2", "9" }));
+
+    // Same path, another caller: a resident sees only the unit they live in, in this association; in another,
+    // where they administer, that association's units.
+    auto const other = add_tenant("Asociația Vecină");
+    auto const other_stairs = add_staircase(other, add_building(other, "Bloc V"), "Scara V");
+    add_apartment(other, other_stairs, "70");
+    auto const resident_id = add_user("locatar@exemplu.ro");
+    add_member(m_tenant, resident_id, "resident");
+    add_resident(first, resident_id);
+    add_member(other, resident_id, "admin");
+    auto const token = sign_in("locatar@exemplu.ro");
+    EXPECT_EQ(list(auth(token, m_tenant)), (Numbers { "9" }));
+    EXPECT_EQ(list(auth(token, other)), (Numbers { "70" }));
+    EXPECT_EQ(list(m_admin), (Numbers { "2", "9" }));
+
+    // A role changed without a request still changes what the member may see.
+    m_app->context().pool.acquire()->exec("UPDATE tenant_users SET role = 'admin' WHERE user_id = "
+        + std::to_string(resident_id) + " AND tenant_id = " + std::to_string(m_tenant));
+    EXPECT_EQ(list(auth(token, m_tenant)), (Numbers { "2", "9" }));
+
+    // Signing out refuses the very next request, kept answer or not.
+    ASSERT_EQ(m_client->post("/api/v1/logout", nullptr, auth(token)).status, 204);
+    EXPECT_EQ(m_client->get("/api/v1/apartments", auth(token, m_tenant)).status, 401);
+}
+
 }
 }

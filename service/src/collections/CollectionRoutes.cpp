@@ -1,5 +1,6 @@
 #include "collections/CollectionRoutes.h"
 
+#include "app/AnswerCache.h"
 #include "db/SqlDialect.h"
 #include "http/JsonText.h"
 #include "http/Paging.h"
@@ -37,10 +38,12 @@ void require_identifier(std::string const& name)
 // The SQL pieces of one declaration, built once when the collection is registered.
 class Collection {
 public:
-    Collection(CollectionSpec spec, app::Clock const& clock, db::SqlDialect const& dialect)
+    Collection(CollectionSpec spec, app::Clock const& clock, db::SqlDialect const& dialect,
+        app::WriteGenerations const& writes)
         : m_spec(std::move(spec))
         , m_clock(clock)
         , m_dialect(dialect)
+        , m_writes(writes)
     {
         validate_declaration();
         std::string columns = "tenant_id";
@@ -123,7 +126,24 @@ public:
         }
     }
 
+    // A list reads only the association's stored rows, so its answer stays good until a write reaches the
+    // association.
     void list(TenantRequest& call, Response& response) const
+    {
+        auto const tenant_id = call.tenant.tenant_id;
+        auto const key = list_key(call);
+        // Taken before reading: a write that lands meanwhile leaves what is stored already stale.
+        auto const stamp = m_writes.stamp(tenant_id);
+        if (auto stored = m_answers.find(tenant_id, key, stamp)) {
+            response.json_text(200, std::move(*stored));
+            return;
+        }
+        auto answer = list_answer(call);
+        m_answers.store(tenant_id, key, stamp, answer);
+        response.json_text(200, std::move(answer));
+    }
+
+    std::string list_answer(TenantRequest& call) const
     {
         auto const own_only = own_rows_only(call);
         auto const page = http::page_request(call.request);
@@ -181,7 +201,20 @@ public:
         answer.push_back(']');
         http::append_page_meta(answer, count, page, total);
         m_page_size_hint.store(answer.size(), std::memory_order_relaxed);
-        response.json_text(200, std::move(answer));
+        return answer;
+    }
+
+    // What a list answer depends on besides the rows: the caller (their grade decides whether they see only their
+    // rows) and the whole query. Lengths keep one value's "&" or "=" from reading as another parameter.
+    static std::string list_key(TenantRequest const& call)
+    {
+        std::string key = std::to_string(call.user.id) + ' ' + call.tenant.role + ' '
+            + (call.user.is_platform_admin ? "admin " : "- ") + call.request.path;
+        for (auto const& [name, value] : call.request.query) {
+            key.append(" ").append(std::to_string(name.size())).append(":").append(name);
+            key.append(std::to_string(value.size())).append(":").append(value);
+        }
+        return key;
     }
 
     void show(TenantRequest& call, Response& response) const
@@ -550,6 +583,8 @@ private:
     CollectionSpec m_spec;
     app::Clock const& m_clock;
     db::SqlDialect const& m_dialect;
+    app::WriteGenerations const& m_writes;
+    mutable app::AnswerCache m_answers;
     std::string m_select;
     std::string m_from;
     std::string m_insert;
@@ -564,7 +599,8 @@ private:
 
 void register_collection(routes::RouteRegistry& registry, app::ServiceContext& context, CollectionSpec spec)
 {
-    auto collection = std::make_shared<Collection const>(std::move(spec), context.clock, context.dialect);
+    auto collection
+        = std::make_shared<Collection const>(std::move(spec), context.clock, context.dialect, context.writes);
     collection->prepare_statements(*context.pool.acquire());
     auto const& declared = collection->spec();
     auto const base = "/api/v1" + declared.route;

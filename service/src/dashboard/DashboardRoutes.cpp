@@ -1,9 +1,9 @@
 #include "dashboard/DashboardRoutes.h"
 
+#include "app/AnswerCache.h"
 #include "app/Clock.h"
 #include "dashboard/AdminPanel.h"
 #include "dashboard/Analyses.h"
-#include "dashboard/PanelCache.h"
 #include "dashboard/Paperless.h"
 #include "dashboard/ResidentSummary.h"
 #include "http/ApiError.h"
@@ -32,21 +32,21 @@ bool asks_fresh(http::Request const& request)
 }
 
 // Served from the association's last answer unless a write reached it since, or the caller asks for a fresh one
-// (which also replaces the stored answer).
-void admin(TenantRequest& call, Response& response, app::ServiceContext const& context, PanelCache& panels)
+// (which also replaces the stored answer). The day is in the key: what is overdue moves with it.
+void admin(TenantRequest& call, Response& response, app::ServiceContext const& context, app::AnswerCache& panels)
 {
     auto const tenant_id = call.tenant.tenant_id;
     auto const day = today(context);
     // Taken before computing: a write that lands meanwhile leaves what is stored already stale.
     auto const stamp = context.writes.stamp(tenant_id);
     if (!asks_fresh(call.request)) {
-        if (auto stored = panels.find(tenant_id, stamp, day)) {
+        if (auto stored = panels.find(tenant_id, day, stamp)) {
             response.json_text(200, std::move(*stored));
             return;
         }
     }
     response.json(200, { { "data", admin_panel(call.db, tenant_id, day) } });
-    panels.store(tenant_id, stamp, day, response.body);
+    panels.store(tenant_id, day, stamp, response.body);
 }
 
 // The apartment asked for, else the caller's first one; an administrator who holds none gets zeros.
@@ -116,7 +116,7 @@ void register_dashboard_routes(routes::RouteRegistry& registry, app::ServiceCont
     using tenancy::with_context;
     // Read, not own-or-read: a resident's grade is P, so the association's figures answer 403 to them.
     registry.declare({ "GET", "/api/v1/dashboard/admin", MODULE, Access::read(),
-        TenantHandler([&context, panels = std::make_shared<PanelCache>()](
+        TenantHandler([&context, panels = std::make_shared<app::AnswerCache>()](
                           TenantRequest& call, Response& response) { admin(call, response, context, *panels); }) });
     registry.declare({ "GET", "/api/v1/dashboard", MODULE, Access::own_or_read(), with_context(context, resident) });
     registry.declare(

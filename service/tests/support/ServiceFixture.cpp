@@ -13,6 +13,24 @@ namespace {
 
 std::string const NOW = "2023-11-14T22:13:20Z";
 
+// Seeding writes past the requests, so it moves kept answers on itself, as every write through a request does.
+class SeedingWrite {
+public:
+    explicit SeedingWrite(app::ServiceContext& context)
+        : m_context(context)
+        , m_db(context.pool.acquire())
+    { }
+    ~SeedingWrite() { m_context.writes.bump_every(); }
+    SeedingWrite(SeedingWrite const&) = delete;
+    SeedingWrite& operator=(SeedingWrite const&) = delete;
+    db::Connection& operator*() const { return *m_db; }
+    db::Connection* operator->() const { return &*m_db; }
+
+private:
+    app::ServiceContext& m_context;
+    db::ConnectionPool::Lease m_db;
+};
+
 }
 
 void ServiceFixture::SetUp()
@@ -70,7 +88,7 @@ void ServiceFixture::stop()
 
 std::int64_t ServiceFixture::add_tenant(std::string const& name)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("INSERT INTO tenants (name, slug, created_at) VALUES (?, ?, ?)")
         .bind_all({ name, name + "-slug", NOW })
         .run();
@@ -79,7 +97,7 @@ std::int64_t ServiceFixture::add_tenant(std::string const& name)
 
 std::int64_t ServiceFixture::add_user(std::string const& email, bool two_factor, bool platform_admin)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     return auth::create_user(*db,
         { .name = "Utilizator " + email,
             .email = email,
@@ -92,7 +110,7 @@ std::int64_t ServiceFixture::add_user(std::string const& email, bool two_factor,
 
 void ServiceFixture::add_member(std::int64_t tenant_id, std::int64_t user_id, std::string const& role)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("INSERT INTO tenant_users (tenant_id, user_id, role) VALUES (?, ?, ?)")
         .bind_all({ tenant_id, user_id, role })
         .run();
@@ -100,7 +118,7 @@ void ServiceFixture::add_member(std::int64_t tenant_id, std::int64_t user_id, st
 
 std::int64_t ServiceFixture::add_building(std::int64_t tenant_id, std::string const& name)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("INSERT INTO buildings (tenant_id, name, created_at, updated_at) VALUES (?, ?, ?, ?)")
         .bind_all({ tenant_id, name, NOW, NOW })
         .run();
@@ -109,7 +127,7 @@ std::int64_t ServiceFixture::add_building(std::int64_t tenant_id, std::string co
 
 std::int64_t ServiceFixture::add_staircase(std::int64_t tenant_id, std::int64_t building_id, std::string const& name)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("INSERT INTO staircases (tenant_id, building_id, name, created_at, updated_at) VALUES (?, ?, ?, ?, ?)")
         .bind_all({ tenant_id, building_id, name, NOW, NOW })
         .run();
@@ -119,7 +137,7 @@ std::int64_t ServiceFixture::add_staircase(std::int64_t tenant_id, std::int64_t 
 std::int64_t ServiceFixture::add_apartment(
     std::int64_t tenant_id, std::int64_t staircase_id, std::string const& number, std::string const& owner)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("INSERT INTO apartments (tenant_id, building_id, staircase_id, number, surface_mp, shares, "
                 "person_count, owner_name, "
                 "created_at, updated_at) SELECT ?, building_id, id, ?, 50, 1, 2, ?, ?, ? FROM staircases WHERE id = ?")
@@ -130,7 +148,7 @@ std::int64_t ServiceFixture::add_apartment(
 
 void ServiceFixture::add_resident(std::int64_t apartment_id, std::int64_t user_id)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("INSERT INTO apartment_residents (apartment_id, user_id, tenant_id) "
                 "SELECT id, ?, tenant_id FROM apartments WHERE id = ?")
         .bind_all({ user_id, apartment_id })
@@ -139,14 +157,14 @@ void ServiceFixture::add_resident(std::int64_t apartment_id, std::int64_t user_i
 
 void ServiceFixture::set_shares(std::vector<std::int64_t> const& apartments, std::vector<std::int64_t> const& shares)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     for (std::size_t i = 0; i < apartments.size() && i < shares.size(); ++i)
         db->prepare("UPDATE apartments SET shares = ? WHERE id = ?").bind_all({ shares[i], apartments[i] }).run();
 }
 
 void ServiceFixture::set_feature(std::int64_t tenant_id, std::string const& feature, bool enabled)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("INSERT OR REPLACE INTO tenant_features (tenant_id, feature, enabled) VALUES (?, ?, ?)")
         .bind_all({ tenant_id, feature, std::int64_t { enabled } })
         .run();
@@ -154,7 +172,7 @@ void ServiceFixture::set_feature(std::int64_t tenant_id, std::string const& feat
 
 void ServiceFixture::set_identity(std::int64_t tenant_id)
 {
-    auto db = m_app->context().pool.acquire();
+    SeedingWrite db(m_app->context());
     db->prepare("UPDATE tenants SET fiscal_code = 'RO998877', address = 'Str. Florilor 3', city = 'Iași', "
                 "county = 'Iași', iban = 'RO49AAAA1B31007593840000', bank_name = 'Banca Test' WHERE id = ?")
         .bind_all({ tenant_id })
