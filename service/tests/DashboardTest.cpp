@@ -207,6 +207,11 @@ TEST_F(DashboardTest, ThePanelIsKeptUntilAWriteAndFreshComputesItAgain)
     m_app->context().pool.acquire()->exec("UPDATE receipts SET receipt_date = '2026-04-01' "
                                           "WHERE receipt_date = '2026-03-28'");
     EXPECT_EQ(collected(""), 15);
+    // Asking for pay links computes and stores nothing, so it keeps the answer too.
+    auto const links = m_client->post("/api/v1/payments/pay-links",
+        { { "year", 2026 }, { "month", 4 }, { "apartment_ids", Json::array({ m_second }) } }, m_admin);
+    ASSERT_EQ(links.status, 200) << links.body;
+    EXPECT_EQ(collected(""), 15);
     EXPECT_EQ(collected("?fresh=1"), 35);
     EXPECT_EQ(collected(""), 35);
 

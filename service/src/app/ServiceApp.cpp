@@ -43,7 +43,7 @@ bool only_reads(std::string const& method) { return method == "GET" || method ==
 // (4xx) is known to have written nothing; a server error may come after part of a write.
 void note_write(WriteGenerations& writes, http::Request const& request, http::Response const& response)
 {
-    if (only_reads(request.method) || (response.status >= 400 && response.status < 500))
+    if (only_reads(request.method) || response.stored_nothing || (response.status >= 400 && response.status < 500))
         return;
     auto const header = request.header("x-tenant-id");
     if (auto const tenant_id = header ? http::parse_id(*header) : std::nullopt)

@@ -40,6 +40,8 @@ struct Response {
     std::string body;
     std::string content_type = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
+    // Set by routes that only compute their answer (a preview sent as POST): nothing stored changed.
+    bool stored_nothing = false;
 
     void json(int status_code, Json const& value);
     // An answer already written as JSON text.

@@ -12,7 +12,7 @@ enum class AccessKind {
     SignedIn, // any valid session
     Member, // a member of the association named by "X-Tenant-ID"
     OwnOrRead, // a member who may read the module, or see their own rows in it
-    Read, // a member who may read the module
+    Read, // a member who may read the module; such a route stores nothing, whatever its method
     Write, // a member who may change the module
     Permission, // a member holding a permission key
 };

@@ -39,6 +39,13 @@ std::size_t handler_index_for(Access const& access)
     }
 }
 
+// A reader may call it, so it cannot store anything: a POST of that kind is a computation (a preview).
+bool only_computes(Route const& route)
+{
+    auto const kind = route.access.kind();
+    return route.method != "GET" && (kind == AccessKind::Read || kind == AccessKind::OwnOrRead);
+}
+
 http::Handler guarded(Route const& route, app::ServiceContext& context)
 {
     switch (route.handler.index()) {
@@ -48,11 +55,12 @@ http::Handler guarded(Route const& route, app::ServiceContext& context)
         return auth::authenticated(context, std::get<auth::AuthenticatedHandler>(route.handler));
     default:
         return tenancy::tenant_scoped(context,
-            [access = route.access, module = route.module, handler = std::get<tenancy::TenantHandler>(route.handler)](
-                tenancy::TenantRequest& call, http::Response& response) {
+            [access = route.access, module = route.module, handler = std::get<tenancy::TenantHandler>(route.handler),
+                computes_only = only_computes(route)](tenancy::TenantRequest& call, http::Response& response) {
                 if (!access.allows(call, module))
                     throw http::ApiError::action_forbidden();
                 handler(call, response);
+                response.stored_nothing = computes_only;
             });
     }
 }
