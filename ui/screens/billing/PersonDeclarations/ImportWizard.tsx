@@ -93,7 +93,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   // Without the apartment or the persons column there is nothing to read yet: the mapping step asks for it.
   const rows = useMemo(() => {
     if (!table || columnsMissing(table.map)) return [];
-    const read = importRows(table.rows, table.headerIndex, table.map, units);
+    const read = importRows(table.rows, table.headerIndex, table.map, units, table.ocr?.details);
     // Residents come one per row in many lists, and a scan reads one apartment in pieces: such rows make one declaration.
     return withResidents || table.source === 'ocr-pdf' || table.source === 'ocr-images' ? mergeRows(read) : read;
   }, [table, units, withResidents]);
@@ -479,6 +479,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                     outcomes={outcomes}
                     filter={filter}
                     finished={outcomes !== null}
+                    document={table.ocr?.document ?? null}
                     onFilter={setFilter}
                     onOverride={override}
                   />
