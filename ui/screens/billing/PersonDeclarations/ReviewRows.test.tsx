@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { render, screen } from '@testing-library/react';
+import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
 import { importRows, rowResults, type OcrDetail } from '../../../domain/declarations/importRows';
@@ -61,7 +61,9 @@ describe('recognised rows in the review', () => {
   it('shows the row’s own page of the document beside its masked snippet', async () => {
     const { document } = show();
     expect(screen.queryByText('Pagina 2')).not.toBeInTheDocument();
-    await userEvent.click(screen.getAllByRole('button', { name: 'Verifică sursa' })[0]!);
+    const [unsure] = screen.getAllByRole('row').slice(1);
+    if (!unsure) throw new Error('no rows');
+    await userEvent.click(within(unsure).getByRole('button', { name: 'Verifică sursa' }));
     expect(pdfPage).toHaveBeenLastCalledWith(document, 2);
     expect(screen.getByText('Pagina 2')).toBeInTheDocument();
     expect(screen.getByText('Ap 1 ************* 3 pers.')).toBeInTheDocument();
