@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { PdfViewer } from '../../../kit/PdfViewer';
 import { pdfPage } from '../../../sheets/pdfPage';
 
@@ -24,11 +24,14 @@ export function SourcePage({ document, page, snippet }: SourcePageProps) {
       live = false;
     };
   }, [document, page]);
+  // The panel opens under the table, often below the fold of the wizard: bring it to the user.
+  const panel = useRef<HTMLDivElement>(null);
+  useEffect(() => panel.current?.scrollIntoView?.({ block: 'nearest' }), [document, page]);
   const current = shown && shown.document === document && shown.page === page ? shown : null;
   const bytes = current?.bytes ?? null;
   const error = current?.error ?? null;
   return (
-    <div className="import-wizard__source">
+    <div ref={panel} className="import-wizard__source">
       <div className="import-wizard__source-page">
         <PdfViewer bytes={bytes} loading={bytes === null && error === null} filename={`pagina ${page}`} error={error ? 'Pagina nu a putut fi afișată' : undefined} />
       </div>
