@@ -4,7 +4,7 @@ import { foldText } from '../../core/text';
 import { candidatesFor, normalizeApartment, normalizePlace, parsePersons } from './personMatching';
 import { cleanName, splitNames } from './residentRows';
 
-export type RowStatus = 'ready' | 'unchanged' | 'blank' | 'notfound' | 'ambiguous' | 'invalid' | 'duplicate' | 'excluded';
+export type RowStatus = 'ready' | 'unchanged' | 'blank' | 'notfound' | 'ambiguous' | 'invalid' | 'duplicate' | 'excluded' | 'confirm';
 
 export const STATUS_LABELS: Record<RowStatus, string> = {
   ready: 'Gata',
@@ -15,12 +15,28 @@ export const STATUS_LABELS: Record<RowStatus, string> = {
   invalid: 'Valoare invalidă',
   duplicate: 'Duplicat în fișier',
   excluded: 'Exclus',
+  confirm: 'De confirmat',
 };
 
 /** Not sent, and counted "cu probleme". */
-export const PROBLEM_STATUSES: ReadonlySet<RowStatus> = new Set(['notfound', 'ambiguous', 'invalid', 'duplicate']);
+export const PROBLEM_STATUSES: ReadonlySet<RowStatus> = new Set(['notfound', 'ambiguous', 'invalid', 'duplicate', 'confirm']);
 
 export const MAX_IMPORT_ROWS = 5000;
+
+/** What the text recognition says about one row it read; the snippet has its personal codes hidden. */
+export interface OcrDetail {
+  /** 0…1, on the service's scale. */
+  confidence: number;
+  /** 1-based page of the uploaded document. */
+  page: number;
+  snippet: string;
+  lowConfidence: boolean;
+}
+
+/** Confidence from 90 % up reads as sure; below it the value is shown in warning tones. */
+export const SURE_CONFIDENCE = 0.9;
+
+export const confidencePercent = (confidence: number) => Math.round(confidence * 100);
 
 /** The person cells of one source row, read only when residents are imported. */
 export interface PersonCells {
@@ -45,12 +61,16 @@ export interface ImportRow {
   people: PersonCells[];
   /** Every source row of a merged row, in file order; empty for a row read alone. */
   merged: number[];
+  /** Set for rows read by text recognition. */
+  ocr?: OcrDetail;
 }
 
 export interface RowOverride {
   apartmentId?: number;
   persons?: string;
   excluded?: boolean;
+  /** The user checked a low-confidence value against the document and kept it. */
+  confirmed?: boolean;
 }
 
 export interface RowResult {
@@ -63,8 +83,14 @@ export interface RowResult {
 
 const cell = (row: string[], column: number | undefined) => (column === undefined ? '' : (row[column] ?? '').trim());
 
-/** The rows after the header (at most 5000), skipping those with nothing to say. */
-export function importRows(rows: string[][], headerIndex: number, map: ColumnMap, units: DeclarationUnit[]): ImportRow[] {
+/** The rows after the header (at most 5000), skipping those with nothing to say; `ocr` is keyed by the row's index in `rows`. */
+export function importRows(
+  rows: string[][],
+  headerIndex: number,
+  map: ColumnMap,
+  units: DeclarationUnit[],
+  ocr?: ReadonlyMap<number, OcrDetail>,
+): ImportRow[] {
   const result: ImportRow[] = [];
   for (let index = headerIndex + 1; index < rows.length && result.length < MAX_IMPORT_ROWS; index += 1) {
     const row = rows[index] ?? [];
@@ -79,7 +105,8 @@ export function importRows(rows: string[][], headerIndex: number, map: ColumnMap
     const people = name
       ? [{ source, name, firstName: cell(row, map.firstName), role: cell(row, map.role), since: cell(row, map.since), phone: cell(row, map.phone) }]
       : [];
-    result.push({ source, apartment, building, staircase, persons, candidates: ids, problem, people, merged: [] });
+    const detail = ocr?.get(index);
+    result.push({ source, apartment, building, staircase, persons, candidates: ids, problem, people, merged: [], ...(detail ? { ocr: detail } : {}) });
   }
   return result;
 }
@@ -114,7 +141,11 @@ export function mergeRows(rows: ImportRow[]): ImportRow[] {
     const [first] = group as [ImportRow, ...ImportRow[]];
     const names = new Set(people.flatMap((person) => splitNames(person.name)).map(nameKey).filter(Boolean));
     const persons = values.size === 1 ? (group.find((row) => row.persons !== '')?.persons ?? '') : String(names.size);
-    into.set(first, { ...first, persons, people, merged: group.map((row) => row.source) });
+    // The least sure reading speaks for the merged row: its page is the one worth checking.
+    const details = group.flatMap((row) => (row.ocr ? [row.ocr] : []));
+    const least = details.reduce<OcrDetail | undefined>((worst, detail) => (!worst || detail.confidence < worst.confidence ? detail : worst), undefined);
+    const ocr = least ? { ocr: { ...least, lowConfidence: details.some((detail) => detail.lowConfidence) } } : {};
+    into.set(first, { ...first, persons, people, merged: group.map((row) => row.source), ...ocr });
     for (const row of group.slice(1)) into.set(row, null);
   }
   return rows.flatMap((row) => {
@@ -147,6 +178,14 @@ export function rowResults(
     if (parsed.value === null) return { ...base, apartmentId, status: 'blank', message: 'Nu există valoare; apartamentul rămâne cum e.' };
     if (currentMonth && units.get(apartmentId)?.persons === parsed.value)
       return { row, apartmentId, value: parsed.value, status: 'unchanged', message: 'Aceeași valoare ca cea declarată acum.' };
+    if (row.ocr?.lowConfidence && !override.confirmed && override.persons === undefined)
+      return {
+        row,
+        apartmentId,
+        value: parsed.value,
+        status: 'confirm',
+        message: `Încredere mică (${confidencePercent(row.ocr.confidence)}%). Verifică sursa și confirmă sau corectează valoarea.`,
+      };
     return { row, apartmentId, value: parsed.value, status: 'ready', message: 'Se trimite.' };
   });
   const byApartment = new Map<number, RowResult[]>();
@@ -168,7 +207,7 @@ export function rowResults(
 /** "Toate", "Cu probleme", or one status. */
 export type StatusFilter = 'all' | 'problems' | RowStatus;
 
-const STATUS_ORDER: RowStatus[] = ['ready', 'unchanged', 'blank', 'notfound', 'ambiguous', 'invalid', 'duplicate', 'excluded'];
+const STATUS_ORDER: RowStatus[] = ['ready', 'unchanged', 'blank', 'notfound', 'ambiguous', 'invalid', 'duplicate', 'confirm', 'excluded'];
 
 export function matchesFilter(result: RowResult, filter: StatusFilter): boolean {
   if (filter === 'all') return true;

@@ -147,3 +147,22 @@ export async function sendResidents(
   for (const item of items) if (!outcomes.has(item.key)) outcomes.set(item.key, { state: 'cancelled' });
   return outcomes;
 }
+
+/** What a finished run can send again: the items that failed, or those a cancel left unsent. */
+export type Resend = 'failed' | 'cancelled';
+
+/** The run's items whose outcome is `which`, in the run's order, so a resend keeps the apartments' order. */
+export function itemsToResend<T, K>(items: readonly T[], keyOf: (item: T) => K, outcomes: ReadonlyMap<K, ItemOutcome> | null, which: Resend): T[] {
+  return items.filter((item) => outcomes?.get(keyOf(item))?.state === which);
+}
+
+/**
+ * The run's outcomes with the resent items' outcomes replaced. Before the resend answers (`again` partial or
+ * empty) the resent items have no outcome, so the progress counts them as pending rather than failed.
+ */
+export function afterResend<K>(previous: ReadonlyMap<K, ItemOutcome>, resent: readonly K[], again: ReadonlyMap<K, ItemOutcome>): Map<K, ItemOutcome> {
+  const result = new Map(previous);
+  for (const key of resent) result.delete(key);
+  for (const [key, outcome] of again) result.set(key, outcome);
+  return result;
+}

@@ -6,6 +6,7 @@ import { countLabel } from '../../core/plural';
 import { maskPersonalCodes } from './personalCodes';
 import type { ImportSource } from './declarationCalls';
 import { findHeader, type ColumnMap } from './personColumns';
+import { SURE_CONFIDENCE, type OcrDetail } from './importRows';
 
 export const PDF_LIMIT = 10 * 1024 * 1024;
 /** Fewer characters per page than this means a scan without a text layer. */
@@ -17,6 +18,8 @@ export interface SourceTable {
   rows: string[][];
   headerIndex: number;
   map: ColumnMap;
+  /** For recognised documents: what the service says of each row (keyed by its index in `rows`) and the PDF it read. */
+  ocr?: { details: ReadonlyMap<number, OcrDetail>; document: Uint8Array };
 }
 
 /** What the wizard shows instead of a table: a message, whether the manual path is the way on, and whether the user stopped it. */
@@ -66,10 +69,14 @@ export interface ReadOptions {
 
 const text = (value: unknown) => (typeof value === 'string' ? value.trim() : typeof value === 'number' ? String(value) : '');
 
+function ocrList(answer: unknown): Record<string, unknown>[] {
+  const list = Array.isArray(answer) ? answer : answer && typeof answer === 'object' ? (answer as { rows?: unknown }).rows : null;
+  return (Array.isArray(list) ? list : []).filter((row): row is Record<string, unknown> => Boolean(row) && typeof row === 'object');
+}
+
 /** The service's recognised rows as a table the wizard reads like any other, personal codes already hidden. */
 export function ocrTable(answer: unknown): string[][] {
-  const list = Array.isArray(answer) ? answer : answer && typeof answer === 'object' ? (answer as { rows?: unknown }).rows : null;
-  const rows = (Array.isArray(list) ? list : []).filter((row): row is Record<string, unknown> => Boolean(row) && typeof row === 'object');
+  const rows = ocrList(answer);
   return [
     ['Apartament', 'Bloc', 'Scară', 'Persoane', 'Nume'],
     ...rows.map((row) =>
@@ -78,6 +85,23 @@ export function ocrTable(answer: unknown): string[][] {
       ),
     ),
   ];
+}
+
+const finite = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : null);
+
+/**
+ * Each recognised row's confidence, page and snippet, keyed by its index in `ocrTable` (the header is 0). A row
+ * without a readable confidence is treated as unsure: it is better confirmed once than sent unchecked.
+ */
+export function ocrDetails(answer: unknown): Map<number, OcrDetail> {
+  const details = new Map<number, OcrDetail>();
+  ocrList(answer).forEach((row, index) => {
+    const confidence = Math.min(1, Math.max(0, finite(row.confidence) ?? 0));
+    const page = Math.max(1, Math.round(finite(row.page) ?? 1));
+    const flag = typeof row.low_confidence === 'boolean' ? row.low_confidence : confidence < SURE_CONFIDENCE;
+    details.set(index + 1, { confidence, page, snippet: maskPersonalCodes(text(row.snippet)), lowConfidence: flag });
+  });
+  return details;
 }
 
 /** Scans and photos go to the service's text recognition, as one PDF named after the first file. */
@@ -93,7 +117,8 @@ async function recognise(pdf: Blob, name: string, source: 'ocr-pdf' | 'ocr-image
   }
   const rows = ocrTable(answer);
   if (rows.length < 2) throw new SourceProblem('Citirea documentului nu a întors rânduri.', true);
-  return { source, label, rows, headerIndex: 0, map: findHeader(rows)?.map ?? {} };
+  const document = new Uint8Array(await pdf.arrayBuffer());
+  return { source, label, rows, headerIndex: 0, map: findHeader(rows)?.map ?? {}, ocr: { details: ocrDetails(answer), document } };
 }
 
 async function recogniseImages(files: (NamedFile & Blob)[], options: ReadOptions): Promise<SourceTable> {

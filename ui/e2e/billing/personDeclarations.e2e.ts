@@ -253,4 +253,67 @@ describe('person declarations', () => {
     expect(await page.getByRole('button', { name: 'Completează manual în tabel' }).count()).toBe(0);
     await page.context().close();
   });
+  it('asks to confirm an unsure recognised value against its page, and resends only the declarations that failed', async () => {
+    const units = (
+      await peers.service.sql("SELECT a.id, a.number, a.person_count FROM apartments a JOIN tenants t ON t.id = a.tenant_id WHERE t.slug = 'bloc-c3-demo' ORDER BY a.id LIMIT 2 OFFSET 10")
+    )
+      .trim()
+      .split('\n')
+      .map((line) => line.split('|'));
+    const [sure, unsure] = units.map(([id, number, persons]) => ({ id, number: number ?? '', persons: (Number(persons) + 3) % 7 }));
+    if (!sure || !unsure) throw new Error('the demo association has too few apartments');
+    const page = await openSignedIn(peers.chromium.browser, peers.service.url, 'demo.admin', '/admin/person-declaration');
+    // The local service cannot recognise scans: the answer a real recognition gives stands in for it.
+    await page.route('**/person-declaration/ocr', (route) =>
+      route.fulfill({
+        contentType: 'application/json',
+        body: JSON.stringify([
+          { apartment: sure.number, persons_count: sure.persons, candidates: [], names: [], confidence: 0.96, page: 1, snippet: `Ap ${sure.number} ${sure.persons}`, low_confidence: false },
+          { apartment: unsure.number, persons_count: unsure.persons, candidates: [], names: [], confidence: 0.61, page: 1, snippet: `Ap ${unsure.number} CNP 2850101221144 ${unsure.persons}`, low_confidence: true },
+        ]),
+      }),
+    );
+    let refusals = 1;
+    await page.route('**/person-declaration/bulk', async (route) => {
+      if (refusals-- > 0) return route.fulfill({ status: 503, contentType: 'application/json', body: JSON.stringify({ message: 'Serviciul este ocupat.' }) });
+      return route.continue();
+    });
+    await page.route(/\/apartments\/\d+\/person-declaration$/, (route) =>
+      route.request().url().endsWith(`/apartments/${sure.id}/person-declaration`)
+        ? route.fulfill({ status: 503, contentType: 'application/json', body: JSON.stringify({ message: 'Serviciul este ocupat.' }) })
+        : route.continue(),
+    );
+
+    await page.getByRole('button', { name: 'Importă persoane' }).click();
+    await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'scan.png', mimeType: 'image/png', buffer: png(60, 40) });
+    const wizard = page.getByRole('dialog', { name: 'Importă persoane' });
+    await wizard.getByText('Încredere mică (61%). Verifică sursa și confirmă sau corectează valoarea.').waitFor();
+    await wizard.getByText('1 declarație de trimis · 1 cu probleme (nu se trimite)').waitFor();
+    const unsureRow = wizard.locator('tr[data-status="confirm"]');
+    expect(await unsureRow.innerText()).toContain('61%');
+    await unsureRow.getByRole('button', { name: 'Verifică sursa' }).click();
+    await wizard.getByText(`Ap ${unsure.number} CNP ************* ${unsure.persons}`).waitFor();
+    await wizard.locator('.import-wizard__source canvas').first().waitFor();
+    expect((await wizard.locator('.import-wizard__source-page').boundingBox())?.width).toBe(560);
+
+    await unsureRow.getByRole('button', { name: 'Confirmă' }).click();
+    // The bulk call is busy once and the single call for one apartment keeps failing: one of two goes through.
+    await wizard.getByRole('button', { name: 'Aplică 2 modificări' }).click();
+    await wizard.getByText('1 aplicată · 1 eșuată · 0 anulate').waitFor();
+    expect(await peers.service.sql(`SELECT person_count FROM apartments WHERE id = ${unsure.id}`)).toBe(String(unsure.persons));
+
+    await page.unroute(/\/apartments\/\d+\/person-declaration$/);
+    const resent: string[] = [];
+    page.on('request', (request) => {
+      if (request.method() === 'POST' && request.url().includes('person-declaration')) resent.push(request.postData() ?? '');
+    });
+    await wizard.getByRole('button', { name: 'Reîncearcă cele eșuate' }).click();
+    await wizard.getByText(/^Toate cele 2 operații au fost aplicate pentru/).waitFor();
+    expect(resent.filter((body) => body.includes('persons_count'))).toEqual([
+      JSON.stringify({ year: new Date().getFullYear(), month: new Date().getMonth() + 1, items: [{ apartment_id: Number(sure.id), persons_count: sure.persons }] }),
+    ]);
+    expect(await peers.service.sql(`SELECT person_count FROM apartments WHERE id = ${sure.id}`)).toBe(String(sure.persons));
+    expect(await wizard.getByRole('button', { name: 'Reîncearcă cele eșuate' }).count()).toBe(0);
+    await page.context().close();
+  });
 });

@@ -175,6 +175,25 @@ const screens: Screen[] = [
     },
   },
   {
+    name: 'person-import-ocr-source',
+    route: '/admin/person-declaration',
+    account: 'demo.admin',
+    ready: async (page) => {
+      await page.getByText('Total', { exact: true }).waitFor();
+      // The local service cannot recognise scans: a recognition's answer stands in for it.
+      const rows = [
+        { apartment: '1', persons_count: 3, confidence: 0.97, page: 1, snippet: 'Ap 1 3 pers.', low_confidence: false },
+        { apartment: '2', persons_count: 2, confidence: 0.58, page: 1, snippet: 'Ap 2 Popescu Ion 2 pers.', low_confidence: true },
+      ];
+      await page.route('**/person-declaration/ocr', (route) => route.fulfill({ contentType: 'application/json', body: JSON.stringify(rows) }));
+      await page.getByRole('button', { name: 'Importă persoane' }).click();
+      const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4//8/AAX+Av4N70a4AAAAAElFTkSuQmCC', 'base64');
+      await page.getByLabel('Fișierul cu persoane').setInputFiles({ name: 'scan.png', mimeType: 'image/png', buffer: png });
+      await page.locator('tr[data-status="confirm"]').getByRole('button', { name: 'Verifică sursa' }).click();
+      await page.locator('.import-wizard__source canvas').first().waitFor();
+    },
+  },
+  {
     name: 'person-import-scan',
     route: '/admin/person-declaration',
     account: 'demo.admin',

@@ -17,7 +17,16 @@ import { loadExistingResidents, recordImport, residentCalls, sendCallsFor } from
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
 import { reportFile, reportRows } from '../../../domain/declarations/importReport';
 import { importRows, mergeRows, PROBLEM_STATUSES, rowResults, type RowOverride, type StatusFilter } from '../../../domain/declarations/importRows';
-import { sendDeclarations, sendResidents, type ItemOutcome, type ResidentItem } from '../../../domain/declarations/importSending';
+import {
+  afterResend,
+  itemsToResend,
+  sendDeclarations,
+  sendResidents,
+  type DeclarationItem,
+  type ItemOutcome,
+  type Resend,
+  type ResidentItem,
+} from '../../../domain/declarations/importSending';
 import { columnsMissing, readImportSource, SourceProblem, type SourceTable } from '../../../domain/declarations/importSource';
 import { maskPersonalCodes } from '../../../domain/declarations/personalCodes';
 import type { ColumnMap } from '../../../domain/declarations/personColumns';
@@ -84,7 +93,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
   // Without the apartment or the persons column there is nothing to read yet: the mapping step asks for it.
   const rows = useMemo(() => {
     if (!table || columnsMissing(table.map)) return [];
-    const read = importRows(table.rows, table.headerIndex, table.map, units);
+    const read = importRows(table.rows, table.headerIndex, table.map, units, table.ocr?.details);
     // Residents come one per row in many lists, and a scan reads one apartment in pieces: such rows make one declaration.
     return withResidents || table.source === 'ocr-pdf' || table.source === 'ocr-images' ? mergeRows(read) : read;
   }, [table, units, withResidents]);
@@ -142,6 +151,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
       setView('declarations');
       setOutcomes(null);
       setPersonOutcomes(null);
+      setRun(null);
     } catch (error) {
       // A stop the user asked for is no failure: the wizard simply waits for another file.
       if (error instanceof SourceProblem && error.cancelled) return;
@@ -184,21 +194,24 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
       Descarcă raportul
     </Button>
   );
-  const send = async () => {
+  // The run's items are fixed when it starts: a resend takes them from here, not from the reloaded rows.
+  const [run, setRun] = useState<{ items: DeclarationItem[]; people: ResidentItem[]; adding: ReadonlySet<string> } | null>(null);
+
+  /** Sends items of the run; `resend` keeps the other items' outcomes and replaces those of the items sent again. */
+  const transmit = async (items: DeclarationItem[], people: ResidentItem[], adding: ReadonlySet<string>, resend: boolean) => {
     if (!table) return;
     cancelRef.current = false;
     setSending(true);
-    const items = ready.flatMap((r) => (r.apartmentId !== null && r.value !== null ? [{ apartmentId: r.apartmentId, persons: r.value }] : []));
-    // Only what the review showed is sent: the persons are fixed with the declarations, before any reload.
-    const people = withResidents ? residentItems : [];
-    const adding = new Set(toAdd.map((p) => p.candidate.key));
-    setSent(items.length);
-    setSentResidents(people.length);
-    setPersonOutcomes(withResidents ? new Map() : null);
-    const done = await sendDeclarations(items, sendCallsFor(year, month), () => cancelRef.current, (progress) => setOutcomes(new Map(progress)));
-    setOutcomes(done);
-    const residentsDone = await sendResidents(people, residentCalls, () => cancelRef.current, (progress) => setPersonOutcomes(new Map(progress)));
-    if (withResidents) setPersonOutcomes(residentsDone);
+    const before = resend && outcomes ? outcomes : new Map<number, ItemOutcome>();
+    const peopleBefore = resend && personOutcomes ? personOutcomes : new Map<string, ItemOutcome>();
+    const ids = items.map((item) => item.apartmentId);
+    const keys = people.map((item) => item.key);
+    setOutcomes(afterResend(before, ids, new Map()));
+    setPersonOutcomes(withResidents ? afterResend(peopleBefore, keys, new Map()) : null);
+    const done = await sendDeclarations(items, sendCallsFor(year, month), () => cancelRef.current, (progress) => setOutcomes(afterResend(before, ids, progress)));
+    setOutcomes(afterResend(before, ids, done));
+    const residentsDone = await sendResidents(people, residentCalls, () => cancelRef.current, (progress) => setPersonOutcomes(afterResend(peopleBefore, keys, progress)));
+    if (withResidents) setPersonOutcomes(afterResend(peopleBefore, keys, residentsDone));
     setSending(false);
     const all = [...done.values(), ...residentsDone.values()];
     const failed = all.filter((o) => o.state === 'failed').length;
@@ -206,6 +219,27 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
     const added = [...residentsDone].filter(([key, o]) => o.state === 'done' && adding.has(key)).length;
     await recordImport({ source: table.source, file_name: table.fileName, year, month, rows: rows.length, applied, failed, residents_added: added });
     onApplied();
+  };
+
+  const send = async () => {
+    const items = ready.flatMap((r) => (r.apartmentId !== null && r.value !== null ? [{ apartmentId: r.apartmentId, persons: r.value }] : []));
+    // Only what the review showed is sent: the persons are fixed with the declarations, before any reload.
+    const people = withResidents ? residentItems : [];
+    const adding = new Set(toAdd.map((p) => p.candidate.key));
+    setRun({ items, people, adding });
+    setSent(items.length);
+    setSentResidents(people.length);
+    await transmit(items, people, adding, false);
+  };
+
+  const resend = async (which: Resend) => {
+    if (!run) return;
+    await transmit(
+      itemsToResend(run.items, (item) => item.apartmentId, outcomes, which),
+      itemsToResend(run.people, (item) => item.key, personOutcomes, which),
+      run.adding,
+      true,
+    );
   };
 
   const counts = outcomes
@@ -226,7 +260,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
       title="Importă persoane"
       subtitle="Din Excel, CSV, PDF sau poze: numărul de persoane pentru mai multe apartamente, opțional și locatarii."
       footer={
-        table && !finished ? (
+        table && outcomes === null ? (
           <div className="import-wizard__footer">
             <span>
               {changes > 0 ? pendingText : 'Nimic de trimis încă'}
@@ -253,7 +287,26 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
         ) : (
           <div className="import-wizard__footer">
             <span>{finished && reportButton}</span>
-            <Button onClick={onClose}>Închide</Button>
+            <span>
+              {sending && (
+                <Button variant="ghost" onClick={() => (cancelRef.current = true)}>
+                  Anulează
+                </Button>
+              )}
+              {finished && (counts.failed ?? 0) > 0 && (
+                <Button variant="ghost" onClick={() => void resend('failed')}>
+                  Reîncearcă cele eșuate
+                </Button>
+              )}{' '}
+              {finished && (counts.cancelled ?? 0) > 0 && (
+                <Button variant="ghost" onClick={() => void resend('cancelled')}>
+                  Trimite restul
+                </Button>
+              )}{' '}
+              <Button disabled={sending} onClick={onClose}>
+                Închide
+              </Button>
+            </span>
           </div>
         )
       }
@@ -356,7 +409,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
             <p className="import-wizard__message">
               {table.label} · rândul {table.headerIndex + 1} este capul de tabel
             </p>
-            {!finished && (
+            {outcomes === null && (
               <ColumnMapping rows={table.rows} headerIndex={table.headerIndex} map={table.map} disabled={sending} withResidents={withResidents} onChange={remap} />
             )}
             {!columnsMissing(table.map) && (
@@ -415,7 +468,7 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                   ) : persons.length === 0 ? (
                     <p className="import-wizard__message">Niciun rând nu are un nume. Alege coloana cu numele în capul de tabel.</p>
                   ) : (
-                    <ReviewResidents persons={persons} byId={byId} outcomes={personOutcomes} finished={finished} onOverride={overridePerson} />
+                    <ReviewResidents persons={persons} byId={byId} outcomes={personOutcomes} finished={outcomes !== null} onOverride={overridePerson} />
                   )
                 ) : (
                   <ReviewRows
@@ -425,7 +478,8 @@ export function ImportWizard({ units, onClose, onApplied }: ImportWizardProps) {
                     overrides={overrides}
                     outcomes={outcomes}
                     filter={filter}
-                    finished={finished}
+                    finished={outcomes !== null}
+                    document={table.ocr?.document ?? null}
                     onFilter={setFilter}
                     onOverride={override}
                   />

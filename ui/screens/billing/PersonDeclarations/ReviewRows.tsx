@@ -1,3 +1,4 @@
+import { useState } from 'react';
 import { Badge } from '../../../kit/Badge';
 import { Button } from '../../../kit/Button';
 import { Input } from '../../../kit/Input';
@@ -5,9 +6,19 @@ import { Segmented } from '../../../kit/Segmented';
 import { Select } from '../../../kit/Select';
 import type { Tone } from '../../../kit/tone';
 import type { DeclarationUnit } from '../../../domain/declarations/declarationUnits';
-import { matchesFilter, statusFilters, STATUS_LABELS, type RowOverride, type RowResult, type StatusFilter } from '../../../domain/declarations/importRows';
+import {
+  confidencePercent,
+  matchesFilter,
+  statusFilters,
+  STATUS_LABELS,
+  SURE_CONFIDENCE,
+  type RowOverride,
+  type RowResult,
+  type StatusFilter,
+} from '../../../domain/declarations/importRows';
 import type { ItemOutcome } from '../../../domain/declarations/importSending';
 import { outcomeText } from './ReviewResidents';
+import { SourcePage } from './SourcePage';
 
 export type ReviewRowsProps = {
   results: RowResult[];
@@ -19,16 +30,20 @@ export type ReviewRowsProps = {
   finished: boolean;
   onFilter: (filter: StatusFilter) => void;
   onOverride: (source: number, change: RowOverride) => void;
+  /** The recognised document, for "Verifică sursa"; null for files read in the application. */
+  document?: Uint8Array | null;
 };
 
 const STATUS_TONES: Record<string, Tone> = { ready: 'ok', unchanged: 'neutral', blank: 'neutral', excluded: 'neutral' };
 
 /** The rows as they would be sent, filtered by status, with the user's corrections per row. */
-export function ReviewRows({ results, units, byId, overrides, outcomes, filter, finished, onFilter, onOverride }: ReviewRowsProps) {
+export function ReviewRows({ results, units, byId, overrides, outcomes, filter, finished, onFilter, onOverride, document = null }: ReviewRowsProps) {
+  const [checking, setChecking] = useState<number | null>(null);
   const filters = statusFilters(results);
   // A filter whose last row was corrected away falls back to all rows rather than an empty table.
   const shown = filters.some((option) => option.value === filter && option.count > 0) ? filter : 'all';
   const visible = results.filter((result) => matchesFilter(result, shown));
+  const checked = checking === null ? undefined : results.find((result) => result.row.source === checking)?.row;
   return (
     <>
       <Segmented<StatusFilter>
@@ -74,6 +89,9 @@ export function ReviewRows({ results, units, byId, overrides, outcomes, filter, 
                     )}
                   </td>
                   <td>
+                    {result.row.ocr && (
+                      <Badge tone={result.row.ocr.confidence >= SURE_CONFIDENCE ? 'ok' : 'warn'}>{`${confidencePercent(result.row.ocr.confidence)}%`}</Badge>
+                    )}
                     {finished ? (
                       result.row.persons
                     ) : (
@@ -91,6 +109,16 @@ export function ReviewRows({ results, units, byId, overrides, outcomes, filter, 
                     <div className="import-wizard__message">{rowOutcome(result.apartmentId, outcomes) ?? result.message}</div>
                   </td>
                   <td>
+                    {result.row.ocr && document && (
+                      <Button size="sm" variant="ghost" aria-expanded={checking === source} onClick={() => setChecking(checking === source ? null : source)}>
+                        Verifică sursa
+                      </Button>
+                    )}
+                    {!finished && result.status === 'confirm' && (
+                      <Button size="sm" variant="ghost" onClick={() => onOverride(source, { confirmed: true })}>
+                        Confirmă
+                      </Button>
+                    )}
                     {!finished && (
                       <Button size="sm" variant="ghost" onClick={() => onOverride(source, { excluded: result.status !== 'excluded' })}>
                         {result.status === 'excluded' ? 'Include' : 'Exclude'}
@@ -103,6 +131,7 @@ export function ReviewRows({ results, units, byId, overrides, outcomes, filter, 
           </tbody>
         </table>
       </div>
+      {checked?.ocr && document && <SourcePage document={document} page={checked.ocr.page} snippet={checked.ocr.snippet} />}
     </>
   );
 }
